@@ -1,0 +1,12 @@
+// Math: the whole engine math library in one include.
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Color32.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
