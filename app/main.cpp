@@ -1,0 +1,7 @@
+// The `kosmara` command-line runner.
+#include <cstdio>
+
+int main() {
+    std::puts("kosmara: the runner is not built yet");
+    return 0;
+}

@@ -1,0 +1,46 @@
+// Something attached to a scene object: the base of transforms, colliders, renderers and behaviours.
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class FieldVisitor;
+
+class Component : public Object {
+    KOSMARA_OBJECT(Component, void)
+
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    // The world this component lives in; throws for components of templates.
+    World& world() const;
+    bool InWorld() const;
+    std::string DisplayName() const override;
+
+    // The editable fields, described once for content loading, Instantiate and diagnostics.
+    virtual void Fields(FieldVisitor&) {}
+
+    // Sibling lookups (this component's scene object).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* object_ = nullptr;  // the owner; a component never outlives it
+    uint64_t sequence_ = 0;          // creation order, for deterministic lookups
+    bool destroyPending_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// PCG32 (O'Neill), with rejection sampling for the sphere and circle draws.
+#include "engine/core/Random.h"
+
+namespace engine {
+
+void Random::Seed(uint64_t seed) {
+    state_ = 0;
+    inc_ = (seed << 1u) | 1u;
+    NextUInt();
+    state_ += 0x853c49e6748fea9bULL ^ seed;
+    NextUInt();
+}
+
+uint32_t Random::NextUInt() {
+    uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    // Unbiased: reject the few values above the largest multiple of span.
+    uint64_t limit = (0x100000000ULL / span) * span;
+    uint64_t r;
+    do {
+        r = NextUInt();
+    } while (r >= limit);
+    return static_cast<int>(min + static_cast<int64_t>(r % span));
+}
+
+float Random::Value() { return static_cast<float>(NextUInt() >> 8) / 16777215.0f; }
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+Vector3 Random::InsideUnitSphere() {
+    for (;;) {
+        Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (v.SqrMagnitude() <= 1.0f) return v;
+    }
+}
+
+Vector3 Random::OnUnitSphere() {
+    for (;;) {
+        Vector3 v = InsideUnitSphere();
+        float m = v.SqrMagnitude();
+        if (m > 1e-4f) return v / v.Magnitude();
+    }
+}
+
+Vector2 Random::InsideUnitCircle() {
+    for (;;) {
+        Vector2 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (v.SqrMagnitude() <= 1.0f) return v;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+// Transform pose maths and hierarchy changes.
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+    return Vector3(s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0);
+}
+
+}  // namespace
+
+void Transform::Touch() { ++version_; }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.Normalized();
+    Touch();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f, Vector3::up())); }
+
+void Transform::Rotate(const Vector3& euler, Space space) {
+    const Quaternion r = Quaternion::Euler(euler);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * r);
+    } else {
+        SetRotation(r * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space space) {
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    const Quaternion q = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::Translate(const Vector3& v, Space space) {
+    SetPosition(position() + (space == Space::Self ? rotation() * v : v));
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    const Vector3 d = target - position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    const Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    return SafeDivide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    const Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(local) : local;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    const Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    return SafeDivide(Quaternion::Inverse(localRotation_) * inParent, localScale_);
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        if (!object().worldOrNull()) return 0;
+        const auto& roots = object().world().roots();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i] == &object()) return static_cast<int>(i);
+        return 0;
+    }
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i] == this) return static_cast<int>(i);
+    return 0;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_)
+            if (c->object().name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return;
+    SceneObject& self = object();
+    if (newParent && newParent->IsChildOf(*this)) {
+        if (self.worldOrNull())
+            self.world().log().Error("SetParent: '" + self.name() + "' cannot become a child of its own descendant '" +
+                                     newParent->object().name() + "'");
+        return;
+    }
+    if (newParent && newParent->object().worldOrNull() != self.worldOrNull()) {
+        if (World* w = self.worldOrNull() ? self.worldOrNull() : newParent->object().worldOrNull())
+            w->log().Error("SetParent: '" + self.name() + "' and '" + newParent->object().name() +
+                           "' are not in the same world (a template and a live object cannot be joined)");
+        return;
+    }
+    const Vector3 p = position();
+    const Quaternion r = rotation();
+    const Vector3 s = lossyScale();
+    Transform* old = parent_;
+    if (old) std::erase(old->children_, this);
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(this);
+    if (keepWorldPose) {
+        SetPosition(p);
+        SetRotation(r);
+        SetLocalScale(newParent ? SafeDivide(s, newParent->lossyScale()) : s);
+    }
+    Touch();
+    if (World* w = self.worldOrNull()) w->ReparentRoot(self, old, newParent);
+}
+
+}  // namespace engine

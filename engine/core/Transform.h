@@ -1,0 +1,86 @@
+// Position, rotation and scale of a scene object, and its place in the object hierarchy.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Space.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Transform final : public Component {
+    KOSMARA_OBJECT(Transform, Component)
+
+    // Local pose, relative to the parent.
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    // World pose.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    Vector3 lossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetForward(const Vector3& f);
+
+    // Space::Self: local = local * Euler(e). Space::World: world = Euler(e) * world.
+    void Rotate(const Vector3& euler, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    // Space::Self moves along the object's own axes (rotation only, no scale).
+    void Translate(const Vector3& v, Space space = Space::Self);
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
+
+    Vector3 TransformPoint(const Vector3& p) const;  // with scale
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale, no translation
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // Refused (with an error) when it would make a cycle or mix a template with a live object.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+    // Grows on every write of the local pose; lets physics notice transforms moved by game code.
+    uint64_t version() const { return version_; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void Touch();
+
+    Vector3 localPosition_{};
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;          // owner of this object when set
+    std::vector<Transform*> children_;     // owned, in order
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine

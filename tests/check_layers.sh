@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header from a folder that its own folder may not depend on.
+set -u
+root=${1:-.}
+cd "$root" || exit 2
+declare -A allowed=(
+  [engine]="engine"
+  [packages]="engine packages"
+  [kit]="engine packages kit"
+  [game]="engine packages kit game"
+  [weapons]="engine packages kit game weapons"
+  [scenery]="engine packages kit game scenery"
+  [craft]="engine packages kit game craft"
+  [rover]="engine packages kit game rover"
+  [props]="engine packages kit game props"
+)
+bad=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r line; do
+    file=${line%%:*}
+    inc=$(sed -E 's/.*#include[[:space:]]*"([^"/]+)\/.*/\1/' <<<"$line")
+    case " ${allowed[$folder]} " in
+      *" $inc "*) ;;
+      *) if [ -d "$inc" ] && [ -n "${allowed[$inc]:-}" ]; then
+           echo "$file includes from $inc/, but $folder/ may only use: ${allowed[$folder]}"
+           bad=1
+         fi ;;
+    esac
+  done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*"[^"/]+/' "$folder" 2>/dev/null)
+done
+[ $bad -eq 0 ] && echo "layering: all includes point the allowed way"
+exit $bad
