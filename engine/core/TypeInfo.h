@@ -27,7 +27,8 @@ struct TypeInfo {
     uint32_t index = 0;          // dense index, for per-type tables
     uint32_t hooks = 0;          // Hook bits the type overrides
     bool isComponent = false;
-    Component* (*create)() = nullptr;  // null for abstract types
+    Component* (*create)() = nullptr;  // components; null for abstract types
+    Object* (*createObject)() = nullptr;  // any default-constructible object type (assets)
     std::vector<const TypeInfo*> required;
     const TypeInfo* addedWhenRequired = nullptr;  // concrete stand-in for an abstract requirement
     std::unordered_map<std::string, MethodInvoker> methods;
@@ -73,6 +74,8 @@ TypeInfo MakeTypeInfo(const char* name) {
         if constexpr (!std::is_abstract_v<Self> && std::is_default_constructible_v<Self>)
             info.create = []() -> Component* { return new Self(); };
     }
+    if constexpr (!std::is_abstract_v<Self> && std::is_default_constructible_v<Self>)
+        info.createObject = []() -> Object* { return new Self(); };
     if constexpr (std::is_base_of_v<Behaviour, Self>) info.hooks = detail::HookMask<Self>();
     return info;
 }
