@@ -128,15 +128,17 @@ Component* SceneObject::TryAddComponent(const TypeInfo& type, std::string* error
         return nullptr;
     }
     // Required components first, each after its own requirements.
-    for (const TypeInfo* req : concrete->required) {
-        if (GetComponent(*req)) continue;
-        const TypeInfo* add = req->create ? req : req->addedWhenRequired;
-        if (!add) {
-            if (error)
-                *error = std::string(concrete->name) + " requires " + req->name + ", which cannot be added";
-            return nullptr;
+    // Requirements are inherited: a derived type needs what its bases need.
+    for (const TypeInfo* t = concrete; t; t = t->base) {
+        for (const TypeInfo* req : t->required) {
+            if (GetComponent(*req)) continue;
+            const TypeInfo* add = req->create ? req : req->addedWhenRequired;
+            if (!add) {
+                if (error) *error = std::string(concrete->name) + " requires " + req->name + ", which cannot be added";
+                return nullptr;
+            }
+            if (!TryAddComponent(*add, error)) return nullptr;
         }
-        if (!TryAddComponent(*add, error)) return nullptr;
     }
     Component& c = Attach(std::unique_ptr<Component>(concrete->create()));
     if (world_) world_->OnComponentAdded(c);

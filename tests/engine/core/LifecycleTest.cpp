@@ -1,4 +1,4 @@
-// Lifecycle order of behaviours through creation, frames, deactivation and destruction.
+// Lifecycle order of behaviours through creation, frames, activation, instantiation and destruction.
 #include <gtest/gtest.h>
 
 #include "support/RecordingBehaviour.h"
@@ -12,39 +12,178 @@ namespace {
 
 class LifecycleTest : public kosmara::testing::TestWorld {
 protected:
-    LifecycleTest() {
-        RecordingBehaviour::Record().clear();
-        world->time().SetFixedDelta(0.02f);
-    }
+    LifecycleTest() { RecordingBehaviour::Record().clear(); }
     Strings Take() {
         Strings r = RecordingBehaviour::Record();
         RecordingBehaviour::Record().clear();
         return r;
     }
+    // A template holding one recording behaviour, so hooks only start once it is instantiated.
+    std::unique_ptr<SceneObject> Recorder(const std::string& label, bool active = true) {
+        auto t = SceneObject::CreateTemplate(label);
+        t->AddComponent<RecordingBehaviour>().label = label;
+        t->SetActive(active);
+        return t;
+    }
 };
 
 TEST_F(LifecycleTest, CreateEnableStartThenFramesInPhaseOrder) {
-    Make("A").AddComponent<RecordingBehaviour>().label = "A";
-    // OnCreate and OnEnable run inside AddComponent, before the label was set.
-    EXPECT_EQ(Take(), (Strings{"R:OnCreate", "R:OnEnable"}));
+    auto t = Recorder("A");
+    world->Instantiate(t.get());
+    EXPECT_EQ(Take(), (Strings{"A:OnCreate", "A:OnEnable"}));
     Frame(0.02f);
     EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnPhysicsStep", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+    Frame(0.01f);  // half a fixed step: no physics step this frame
+    EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+    Frame(0.05f);  // 0.06 s accumulated: three fixed steps
+    EXPECT_EQ(Take(), (Strings{"A:OnPhysicsStep", "A:OnPhysicsStep", "A:OnPhysicsStep", "A:OnUpdate",
+                               "A:OnAfterUpdate", "A:OnGui"}));
+}
+
+TEST_F(LifecycleTest, OrderWithinAPhaseIsCreationOrder) {
+    auto a = Recorder("A"), b = Recorder("B");
+    world->Instantiate(b.get());
+    world->Instantiate(a.get());
+    Take();
+    Frame(0.005f);
+    EXPECT_EQ(Take(), (Strings{"B:OnStart", "A:OnStart", "B:OnUpdate", "A:OnUpdate", "B:OnAfterUpdate",
+                               "A:OnAfterUpdate", "B:OnGui", "A:OnGui"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsOnCreateAtFirstActivation) {
+    auto t = Recorder("A", false);
+    SceneObject* o = world->Instantiate(t.get());
+    Frame(0.005f);
+    EXPECT_TRUE(Take().empty());
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (Strings{"A:OnCreate", "A:OnEnable"}));
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (Strings{"A:OnDisable", "A:OnEnable"}));
+    Frame(0.005f);
+    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStartsOnlyWhenEnabled) {
+    auto t = Recorder("A");
+    t->GetComponent<RecordingBehaviour>()->SetEnabled(false);
+    SceneObject* o = world->Instantiate(t.get());
+    EXPECT_EQ(Take(), (Strings{"A:OnCreate"}));
+    Frames(2, 0.005f);
+    EXPECT_TRUE(Take().empty());
+    o->GetComponent<RecordingBehaviour>()->SetEnabled(true);
+    EXPECT_EQ(Take(), (Strings{"A:OnEnable"}));
+    Frame(0.005f);
+    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndKeepsTheirOwnFlag) {
+    auto t = Recorder("P");
+    SceneObject& child = SceneObject::CreateChild(*t, "C");
+    child.AddComponent<RecordingBehaviour>().label = "C";
+    SceneObject* p = world->Instantiate(t.get());
+    EXPECT_EQ(Take(), (Strings{"P:OnCreate", "P:OnEnable", "C:OnCreate", "C:OnEnable"}));
+    p->SetActive(false);
+    SceneObject& c = p->transform().GetChild(0)->object();
+    EXPECT_TRUE(c.activeSelf());
+    EXPECT_FALSE(c.activeInHierarchy());
+    EXPECT_EQ(Take(), (Strings{"P:OnDisable", "C:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, InstantiateDuringUpdateJoinsFromTheNextPhase) {
+    auto spawned = Recorder("S");
+    auto spawner = Recorder("A");
+    SceneObject* a = world->Instantiate(spawner.get());
+    Frame(0.005f);
+    Take();
+    const SceneObject* tpl = spawned.get();
+    a->GetComponent<RecordingBehaviour>()->onHook = [tpl](RecordingBehaviour& self, const char* hook) {
+        if (std::string(hook) == "OnUpdate" && self.world().FindAllByName("S").empty()) self.world().Instantiate(tpl);
+    };
+    Frame(0.005f);
+    // Created and enabled at once; not updated in the frame that made it; started next frame.
+    EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "S:OnCreate", "S:OnEnable", "A:OnAfterUpdate", "A:OnGui"}));
+    Frame(0.005f);
+    EXPECT_EQ(Take(), (Strings{"S:OnStart", "A:OnUpdate", "S:OnUpdate", "A:OnAfterUpdate", "S:OnAfterUpdate",
+                               "A:OnGui", "S:OnGui"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndRefsEmpty) {
-    SceneObject& o = Make("A");
-    auto& r = o.AddComponent<RecordingBehaviour>();
-    r.label = "A";
+    auto t = Recorder("A");
+    SceneObject* o = world->Instantiate(t.get());
     Frame(0.005f);
     Take();
     Ref<SceneObject> ref(o);
-    r.onHook = [](RecordingBehaviour& self, const char* hook) {
-        if (std::string(hook) == "OnUpdate") self.world().Destroy(self.object());
+    Ref<RecordingBehaviour> comp(o->GetComponent<RecordingBehaviour>());
+    o->GetComponent<RecordingBehaviour>()->onHook = [](RecordingBehaviour& self, const char* hook) {
+        if (std::string(hook) == "OnUpdate") {
+            self.world().Destroy(self.object());
+            EXPECT_EQ(self.object().name(), "A");  // still readable in this frame
+        }
     };
     Frame(0.005f);
     EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "A:OnAfterUpdate", "A:OnGui", "A:OnDisable", "A:OnDestroy"}));
     EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
     EXPECT_THROW(ref->name(), NullReferenceError);
+    EXPECT_EQ(world->FindFirst<RecordingBehaviour>(), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsAndASecondRequestDoesNotPostponeIt) {
+    SceneObject& o = Make("Shot");
+    Ref<SceneObject> ref(o);
+    world->Destroy(o, 0.5f);
+    world->Destroy(o, 2.0f);
+    RunFor(0.49f, 0.01f);
+    EXPECT_TRUE(ref);
+    RunFor(0.02f, 0.01f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAnObjectDestroysItsChildrenAndOnlyThem) {
+    SceneObject& root = Make("Root");
+    SceneObject& child = Make("Child", &root);
+    SceneObject& other = Make("Other");
+    Ref<SceneObject> c(child), r(root), x(other);
+    world->Destroy(root);
+    Frame();
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(x);
+    EXPECT_EQ(world->roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    SceneObject& o = Make("A");
+    auto& r = o.AddComponent<RecordingBehaviour>();
+    Ref<RecordingBehaviour> ref(r);
+    world->Destroy(r);
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o.GetComponent<RecordingBehaviour>(), nullptr);
+    EXPECT_EQ(o.components().size(), 1u);  // only the transform
+}
+
+TEST_F(LifecycleTest, DestroyImmediateEmptiesRefsAtOnce) {
+    SceneObject& o = Make("A");
+    Ref<SceneObject> ref(o);
+    world->DestroyImmediate(&o);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world->Find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, TimeScaleScalesDeltaAndPhysicsSteps) {
+    world->time().timeScale = 2.0f;
+    auto t = Recorder("A");
+    world->Instantiate(t.get());
+    Take();
+    Frame(0.02f);
+    EXPECT_FLOAT_EQ(world->time().delta(), 0.04f);
+    EXPECT_EQ(std::count(RecordingBehaviour::Record().begin(), RecordingBehaviour::Record().end(),
+                         std::string("A:OnPhysicsStep")),
+              2);
+    Frame(5.0f);  // capped at maxDelta (1/3 s) before scaling
+    EXPECT_NEAR(world->time().delta(), 2.0f / 3.0f, 1e-6);
 }
 
 }  // namespace
