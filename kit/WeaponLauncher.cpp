@@ -1,0 +1,92 @@
+// Weapon launcher: fire interval, ammunition, reload and the creation of projectiles.
+#include "kit/WeaponLauncher.h"
+
+#include "engine/core/World.h"
+#include "kit/DamageBase.h"
+#include "kit/DamageManager.h"
+#include "kit/WeaponController.h"
+
+engine::SceneObject& WeaponLauncher::Craft() const {
+    if (engine::SceneObject* o = Owner.get()) return *o;
+    if (auto* dm = object().GetComponentInParent<DamageManager>()) return dm->object();
+    if (auto* wc = object().GetComponentInParent<WeaponController>()) return wc->object();
+    return object();
+}
+
+bool WeaponLauncher::Shoot() {
+    if (!InfiniteAmmo && Ammo <= 0) {
+        // Emptied from outside (or AmmoMax 0): reloading is the only way back.
+        if (!reloading_) StartReload();
+        return false;
+    }
+    engine::World& w = world();
+    const double now = w.time().nowPrecise();
+    if (now < nextShot_) return false;
+    engine::SceneObject* original = Projectile.get();
+    if (!original) {
+        if (!warnedNoProjectile_)
+            w.log().Warning("WeaponLauncher on '" + object().Path() +
+                            "' has no Projectile template and cannot fire; set its Projectile field");
+        warnedNoProjectile_ = true;
+        return false;
+    }
+    nextShot_ = now + FireInterval;
+
+    const engine::Transform& muzzle = Muzzle ? *Muzzle : transform();
+    engine::Quaternion rotation = muzzle.rotation();
+    if (Spread > 0)
+        rotation = rotation * engine::Quaternion::Euler(w.random().Range(-Spread, Spread),
+                                                        w.random().Range(-Spread, Spread), 0);
+    if (engine::SceneObject* shot = w.Instantiate(original, muzzle.position(), rotation)) {
+        engine::Ref<engine::SceneObject> craft(Craft());
+        for (DamageBase* d : shot->GetComponentsInChildren<DamageBase>(true)) {
+            d->Owner = craft;
+            d->TargetTags = TargetTags;
+        }
+    }
+
+    if (!InfiniteAmmo) {
+        --Ammo;
+        if (Ammo <= 0) StartReload();
+    }
+    return true;
+}
+
+void WeaponLauncher::StartReload() {
+    reloading_ = true;
+    reloadElapsed_ = 0;
+    ReloadProgress = 1;
+    if (ReloadTime <= 0) FinishReload();
+}
+
+void WeaponLauncher::FinishReload() {
+    reloading_ = false;
+    reloadElapsed_ = 0;
+    ReloadProgress = 0;
+    Ammo = AmmoMax;
+}
+
+void WeaponLauncher::OnUpdate() {
+    if (!reloading_) return;
+    reloadElapsed_ += world().time().delta();
+    if (reloadElapsed_ >= ReloadTime) {
+        FinishReload();
+        return;
+    }
+    ReloadProgress = 1 - reloadElapsed_ / ReloadTime;
+}
+
+void WeaponLauncher::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("Projectile", Projectile);
+    f("Muzzle", Muzzle);
+    f("Owner", Owner);
+    f("FireInterval", FireInterval);
+    f("Spread", Spread);
+    f("Ammo", Ammo);
+    f("AmmoMax", AmmoMax);
+    f("ReloadTime", ReloadTime);
+    f("ReloadProgress", ReloadProgress);
+    f("InfiniteAmmo", InfiniteAmmo);
+    f("TargetTags", TargetTags);
+}
