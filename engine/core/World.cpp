@@ -229,6 +229,35 @@ SceneObject* World::Instantiate(const SceneObject* original, Transform* parent, 
     return copy;
 }
 
+std::vector<SceneObject*> World::InstantiateScene(const std::vector<const SceneObject*>& originals) {
+    std::unordered_map<uint32_t, Object*> map;
+    std::vector<SceneObject*> copies;
+    for (const SceneObject* o : originals)
+        if (o) copies.push_back(CloneTree(*o, map, true));
+    for (SceneObject* c : copies) {
+        FinishInstantiate(c, map);
+        roots_.push_back(c);
+        RegisterTree(*c);
+    }
+    // Mark every tree first, so a hook of one root sees the others (as within one tree in Activate).
+    struct Mark {
+        static void Run(SceneObject& o) {
+            o.activeInHierarchy_ = true;
+            for (Transform* c : o.transform_->children_)
+                if (c->object().activeSelf_) Run(c->object());
+        }
+    };
+    for (SceneObject* c : copies)
+        if (c->activeSelf_) Mark::Run(*c);
+    std::vector<Ref<SceneObject>> keep(copies.begin(), copies.end());
+    copies.clear();
+    for (const Ref<SceneObject>& r : keep)
+        if (SceneObject* c = r.get()) Activate(*c);
+    for (const Ref<SceneObject>& r : keep)
+        if (SceneObject* c = r.get()) copies.push_back(c);
+    return copies;
+}
+
 Component* World::InstantiateComponent(const Component* c, const Vector3* position, const Quaternion* rotation) {
     if (!c) {
         Instantiate(nullptr);

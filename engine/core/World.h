@@ -69,6 +69,9 @@ public:
     SceneObject* Instantiate(const SceneObject* original);
     SceneObject* Instantiate(const SceneObject* original, const Vector3& position, const Quaternion& rotation);
     SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool keepWorldPose = false);
+    // Copies several originals into the scene as one (scene loading): references between them are
+    // remapped to the copies, and all of them are in place and active before the first hook runs.
+    std::vector<SceneObject*> InstantiateScene(const std::vector<const SceneObject*>& originals);
     template <class T>
     T* Instantiate(const T* component, const Vector3& position, const Quaternion& rotation) {
         if (!component) return static_cast<T*>(InstantiateComponent(nullptr, &position, &rotation));
