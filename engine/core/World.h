@@ -107,6 +107,10 @@ public:
     void ForEachOfType(const TypeInfo& type, bool includeInactive, F&& f) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // Calls f(SceneObject&) for each active object with `tag`, in creation order, without building a
+    // list (for per-frame counting and target picking).
+    template <class F>
+    void ForEachWithTag(std::string_view tag, F&& f) const;
     // An active object by name, or by a path of names "Root/Child".
     SceneObject* Find(std::string_view nameOrPath) const;
     std::vector<SceneObject*> FindAllByName(std::string_view name, bool includeInactive = false) const;
@@ -259,6 +263,17 @@ void World::ForEachOfType(const TypeInfo& type, bool includeInactive, F&& f) con
     for (size_t i = 0; i < list.EntryCount(); ++i) {
         Component* c = list.At(i);
         if (c && (includeInactive || c->object().activeInHierarchy())) f(c);
+    }
+}
+
+template <class F>
+void World::ForEachWithTag(std::string_view tag, F&& f) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return;
+    const ObjectIndex<SceneObject>& list = it->second;  // element references survive rehashing
+    for (size_t i = 0; i < list.EntryCount(); ++i) {
+        SceneObject* o = list.At(i);
+        if (o && o->activeInHierarchy()) f(*o);
     }
 }
 
