@@ -1,0 +1,132 @@
+// Reading the ads settings file; each bad value is reported and replaced by its default.
+#include "packages/ads/AdsConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace ads {
+
+using nlohmann::json;
+
+std::string AdsConfig::PathFor(const engine::WorldOptions& options) {
+    std::string root = options.contentRoot;
+    if (root.empty())
+        if (const char* env = std::getenv("KOSMARA_CONTENT_DIR")) root = env;
+#ifdef KOSMARA_DEFAULT_CONTENT_DIR
+    if (root.empty()) root = KOSMARA_DEFAULT_CONTENT_DIR;
+#endif
+    if (root.empty()) root = "content";
+    return root + "/settings/ads.json";
+}
+
+AdsConfig AdsConfig::Load(const std::string& path, engine::Log& log) {
+    std::ifstream in(path);
+    if (!in) {
+        log.Warning("ads: no settings file at " + path +
+                    "; adverts cannot load until it gives appId, interstitialAdUnitId and rewardedAdUnitId");
+        return AdsConfig{};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromJson(text.str(), path, log);
+}
+
+namespace {
+
+class Reader {
+public:
+    Reader(const std::string& path, engine::Log& log) : path_(path), log_(log) {}
+
+    void String(const json& obj, const char* key, const std::string& where, std::string& out) {
+        if (!obj.contains(key)) return;
+        const json& v = obj.at(key);
+        if (v.is_string())
+            out = v.get<std::string>();
+        else
+            Bad(where + key, "a string", v);
+    }
+    void Number(const json& obj, const char* key, const std::string& where, double& out, double lo,
+                double hi) {
+        if (!obj.contains(key)) return;
+        const json& v = obj.at(key);
+        if (!v.is_number()) return Bad(where + key, "a number", v);
+        const double d = v.get<double>();
+        if (d < lo || d > hi) {
+            std::ostringstream range;
+            range << "a number from " << lo << " to " << hi;
+            return Bad(where + key, range.str(), v);
+        }
+        out = d;
+    }
+    void UnknownKeys(const json& obj, const std::string& where, std::initializer_list<const char*> known) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool ok = false;
+            for (const char* k : known)
+                ok = ok || it.key() == k;
+            if (!ok)
+                log_.Warning("ads: " + path_ + ": unknown key '" + where + it.key() +
+                             "' (ignored; check its spelling)");
+        }
+    }
+    void Bad(const std::string& key, const std::string& wanted, const json& got) {
+        log_.Error("ads: " + path_ + ": '" + key + "' must be " + wanted + ", not " + got.dump() +
+                   "; using the default");
+    }
+
+private:
+    const std::string& path_;
+    engine::Log& log_;
+};
+
+}  // namespace
+
+AdsConfig AdsConfig::FromJson(const std::string& text, const std::string& path, engine::Log& log) {
+    AdsConfig c;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log.Error("ads: " + path + " is not a JSON object; fix the file (adverts cannot load until then)");
+        return c;
+    }
+    c.source = path;
+    Reader r(path, log);
+    r.UnknownKeys(doc, "", {"appId", "interstitialAdUnitId", "rewardedAdUnitId", "network"});
+    r.String(doc, "appId", "", c.appId);
+    r.String(doc, "interstitialAdUnitId", "", c.interstitialAdUnitId);
+    r.String(doc, "rewardedAdUnitId", "", c.rewardedAdUnitId);
+    if (doc.contains("network")) {
+        const json& n = doc.at("network");
+        if (!n.is_object()) {
+            r.Bad("network", "an object", n);
+        } else {
+            r.UnknownKeys(n, "network.",
+                          {"loadLatency", "fillRate", "noFillMessage", "showFailMessage", "reward"});
+            double latency = c.loadLatency, fill = c.fillRate;
+            r.Number(n, "loadLatency", "network.", latency, 0, 3600);
+            r.Number(n, "fillRate", "network.", fill, 0, 1);
+            c.loadLatency = static_cast<float>(latency);
+            c.fillRate = static_cast<float>(fill);
+            r.String(n, "noFillMessage", "network.", c.noFillMessage);
+            r.String(n, "showFailMessage", "network.", c.showFailMessage);
+            if (n.contains("reward")) {
+                const json& w = n.at("reward");
+                if (!w.is_object()) {
+                    r.Bad("network.reward", "an object", w);
+                } else {
+                    r.UnknownKeys(w, "network.reward.", {"type", "amount"});
+                    r.String(w, "type", "network.reward.", c.reward.Type);
+                    r.Number(w, "amount", "network.reward.", c.reward.Amount, -1e9, 1e9);
+                }
+            }
+        }
+    }
+    return c;
+}
+
+}  // namespace ads
