@@ -1,0 +1,67 @@
+// The stick's grab, follow and release, and the mapping from pointer to axis values.
+#include "packages/joystick/TouchJoystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "packages/joystick/VirtualAxes.h"
+
+namespace joystick {
+
+using engine::Vector2;
+
+void TouchJoystick::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("area", area);
+    f("horizontalAxis", horizontalAxis);
+    f("verticalAxis", verticalAxis);
+    f("deadZone", deadZone);
+}
+
+Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {
+    const Vector2 c = area.center();
+    const float hx = std::abs(area.width) * 0.5f;
+    const float hy = std::abs(area.height) * 0.5f;
+    Vector2 d(hx > 0 ? (pointer.x - c.x) / hx : 0.0f, hy > 0 ? (c.y - pointer.y) / hy : 0.0f);
+    const float mag = std::sqrt(d.x * d.x + d.y * d.y);
+    if (mag > 1.0f) {
+        d.x /= mag;
+        d.y /= mag;
+    }
+    const float r = std::min(mag, 1.0f);
+    const float dz = std::clamp(deadZone, 0.0f, 0.99f);
+    if (r <= dz) return Vector2::zero();
+    // Rescaled so the value grows from 0 at the dead zone's edge to 1 at the rim.
+    const float k = (r - dz) / (1.0f - dz) / r;
+    return {d.x * k, d.y * k};
+}
+
+void TouchJoystick::OnUpdate() {
+    engine::Input& in = world().input();
+    if (!grabbed_ && in.GetMouseButtonDown(0) && area.Contains(in.mousePosition())) grabbed_ = true;
+    if (!grabbed_) return;
+    if (!in.GetMouseButton(0)) {
+        grabbed_ = false;
+        Write(Vector2::zero());
+        return;
+    }
+    Write(ValueAt(in.mousePosition()));
+}
+
+void TouchJoystick::OnDisable() {
+    if (!grabbed_) return;
+    grabbed_ = false;
+    Write(Vector2::zero());
+}
+
+void TouchJoystick::Write(Vector2 v) {
+    value_ = v;
+    VirtualAxes& axes = VirtualAxes::Of(world());
+    if (!horizontalAxis.empty()) axes.Set(horizontalAxis, v.x);
+    if (!verticalAxis.empty()) axes.Set(verticalAxis, v.y);
+}
+
+}  // namespace joystick
