@@ -1,0 +1,138 @@
+// Camera projection and the main-camera lookup.
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Rendering.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t NextCameraSequence() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+}  // namespace
+
+Camera::Camera() : sequence_(NextCameraSequence()) {}
+
+Camera* Camera::main(World& world) {
+    const ObjectIndex<Camera>& cams = world.rendering().cameras();
+    for (size_t i = 0; i < cams.EntryCount(); ++i) {
+        Camera* c = cams.At(i);
+        if (c && c->object().CompareTag("MainCamera")) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras(World& world) {
+    std::vector<Camera*> out;
+    const ObjectIndex<Camera>& cams = world.rendering().cameras();
+    for (size_t i = 0; i < cams.EntryCount(); ++i)
+        if (Camera* c = cams.At(i)) out.push_back(c);
+    return out;
+}
+
+int Camera::pixelWidth() const {
+    return InWorld() ? world().screen().width : Screen{}.width;
+}
+int Camera::pixelHeight() const {
+    return InWorld() ? world().screen().height : Screen{}.height;
+}
+
+float Camera::aspect() const {
+    if (aspect_ > 0.0f) return aspect_;
+    const int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Vector2 Camera::HalfExtents() const {
+    const float h = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    return {h * aspect(), h};
+}
+
+Vector3 Camera::ViewportToCamera(float vx, float vy, float z) const {
+    const Vector2 half = HalfExtents();
+    const float nx = 2.0f * vx - 1.0f;
+    const float ny = 1.0f - 2.0f * vy;  // viewport y grows downwards
+    if (orthographic) return {nx * half.x, ny * half.y, z};
+    return {nx * half.x * z, ny * half.y * z, z};
+}
+
+Vector3 Camera::WorldToViewport(const Vector3& worldPos) const {
+    const Transform& t = transform();
+    const Vector3 c = Quaternion::Inverse(t.rotation()) * (worldPos - t.position());
+    const Vector2 half = HalfExtents();
+    float nx, ny;
+    if (orthographic) {
+        nx = c.x / half.x;
+        ny = c.y / half.y;
+    } else {
+        // A point in the camera's own plane has no projection; keep the numbers finite.
+        const float z = std::fabs(c.z) > 1e-7f ? c.z : (c.z < 0.0f ? -1e-7f : 1e-7f);
+        nx = c.x / (z * half.x);
+        ny = c.y / (z * half.y);
+    }
+    return {(nx + 1.0f) * 0.5f, (1.0f - ny) * 0.5f, c.z};
+}
+
+Ray Camera::ViewportPointToRay(const Vector2& viewportPos) const {
+    const Transform& t = transform();
+    const Quaternion rot = t.rotation();
+    const Vector3 nearPoint =
+        t.position() + rot * ViewportToCamera(viewportPos.x, viewportPos.y, nearClipPlane);
+    if (orthographic) return Ray(nearPoint, rot * Vector3::forward());
+    return Ray(nearPoint, rot * ViewportToCamera(viewportPos.x, viewportPos.y, 1.0f));
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screenPos) const {
+    return ViewportPointToRay(
+        {screenPos.x / static_cast<float>(pixelWidth()), screenPos.y / static_cast<float>(pixelHeight())});
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& worldPos) const {
+    return WorldToViewport(worldPos);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& worldPos) const {
+    const Vector3 v = WorldToViewport(worldPos);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewportPos) const {
+    const Transform& t = transform();
+    return t.position() + t.rotation() * ViewportToCamera(viewportPos.x, viewportPos.y, viewportPos.z);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPos) const {
+    return ViewportToWorldPoint({screenPos.x / static_cast<float>(pixelWidth()),
+                                 screenPos.y / static_cast<float>(pixelHeight()), screenPos.z});
+}
+
+void Camera::OnEnable() {
+    world().rendering().AddCamera(*this, sequence_);
+}
+
+void Camera::OnDisable() {
+    world().rendering().RemoveCamera(sequence_);
+}
+
+void Camera::Fields(FieldVisitor& f) {
+    Super::Fields(f);
+    f("fieldOfView", fieldOfView);
+    f("nearClipPlane", nearClipPlane);
+    f("farClipPlane", farClipPlane);
+    f("depth", depth);
+    f("clearFlags", clearFlags);
+    f("backgroundColor", backgroundColor);
+    f("cullingMask", cullingMask);
+    f("orthographic", orthographic);
+    f("orthographicSize", orthographicSize);
+}
+
+}  // namespace engine
