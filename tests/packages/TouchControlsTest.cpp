@@ -60,9 +60,8 @@ protected:
     TouchButton& FireButton() {
         auto& b = MakeWith<TouchButton>("Fire");
         b.area = Rect(1000, 500, 100, 100);
-        b.receiverType = "FireReceiver";
-        b.pressMethod = "FireOn";
-        b.releaseMethod = "FireOff";
+        b.onPress.AddCall("FireReceiver.FireOn()");
+        b.onRelease.AddCall("FireReceiver.FireOff()");
         Frame();
         return b;
     }
@@ -170,11 +169,12 @@ TEST_F(TouchControlsTest, ButtonIgnoresPressesOutside) {
     EXPECT_TRUE(r.calls.empty());
 }
 
-TEST_F(TouchControlsTest, ReceiverSpawnedLaterIsFoundAndNoneIsFine) {
+TEST_F(TouchControlsTest, ReceiverSpawnedLaterIsFoundAndNoneIsOnlyAWarning) {
     FireButton();
-    PressAt(1050, 550);  // nobody to fire
+    PressAt(1050, 550);  // nobody to fire yet
     ReleasePointer();
     EXPECT_EQ(Errors(), 0);
+    EXPECT_TRUE(LogHas(LogLevel::Warning, "no active FireReceiver"));
     FireReceiver& r = MakeWith<FireReceiver>("Player");
     Frame();
     PressAt(1050, 550);
@@ -209,36 +209,29 @@ TEST_F(TouchControlsTest, HiddenPressedButtonReleases) {
     EXPECT_EQ(r.calls, (Strings{"FireOn", "FireOff"}));
 }
 
-TEST_F(TouchControlsTest, ReceiverObjectGetsTheMessage) {
+TEST_F(TouchControlsTest, BindingToAnObjectPathCallsThatObject) {
     FireReceiver& named = MakeWith<FireReceiver>("Turret");
     FireReceiver& first = MakeWith<FireReceiver>("Player");
-    (void)first;
     TouchButton& b = FireButton();
-    b.receiverObject = Ref<SceneObject>(named.object());
+    b.onPress.calls = {"Turret -> FireOn()"};
     b.Press();
     EXPECT_EQ(named.calls, Strings{"FireOn"});
     EXPECT_TRUE(first.calls.empty());
 }
 
-TEST_F(TouchControlsTest, WrongReceiverTypeOrMethodIsReportedOnce) {
-    struct Case {
-        const char* type;
-        const char* method;
-        const char* message;
-    };
-    for (const Case& c : {Case{"FireReciever", "FireOn", "no component type named 'FireReciever'"},
-                          Case{"FireReceiver", "Fire", "type 'FireReceiver' has no method 'Fire'"}}) {
-        ResetWorld();
-        MakeWith<FireReceiver>("Player");
-        TouchButton& b = FireButton();
-        b.receiverType = c.type;
-        b.pressMethod = c.method;
-        b.Press();
-        b.Release();
-        b.Press();
-        EXPECT_EQ(Errors(), 1) << LogText();
-        EXPECT_TRUE(LogHas(LogLevel::Error, c.message)) << LogText();
-    }
+TEST_F(TouchControlsTest, ButtonFieldsRoundTripThroughInstantiate) {
+    auto t = SceneObject::CreateTemplate("Fire");
+    auto& b = t->AddComponent<TouchButton>();
+    b.area = Rect(1, 2, 3, 4);
+    b.onPress.AddCall("FireReceiver.FireOn()");
+    b.onRelease.AddCall("FireReceiver.FireOff()");
+    SceneObject* copy = world->Instantiate(t.get());
+    ASSERT_NE(copy, nullptr);
+    auto* c = copy->GetComponent<TouchButton>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->area, Rect(1, 2, 3, 4));
+    EXPECT_EQ(c->onPress.calls, Strings{"FireReceiver.FireOn()"});
+    EXPECT_EQ(c->onRelease.calls, Strings{"FireReceiver.FireOff()"});
 }
 
 }  // namespace
