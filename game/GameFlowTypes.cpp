@@ -1,0 +1,25 @@
+// Registration of the game-flow component types and the methods their buttons and callers reach by name.
+#include "engine/core/TypeRegistry.h"
+#include "game/AdmobAdsCalling.h"
+#include "game/GameManager.h"
+#include "game/GameTypes.h"
+#include "game/LoadGameSceneWithPrefab.h"
+#include "game/Mainmeu.h"
+#include "game/MissionLoader.h"
+#include "game/SensivitySave.h"
+
+void RegisterGameFlowTypes(engine::TypeRegistry& r) {
+    r.Register<Mainmeu>("Mainmeu").Method("StartGame", &Mainmeu::StartGame);
+    r.Register<LoadGameSceneWithPrefab>("LoadGameSceneWithPrefab");
+    r.Register<MissionLoader>("MissionLoader");
+    r.Register<GameManager>("GameManager")
+        .Method("AddScore", &GameManager::AddScore)
+        .Method("GameOver", &GameManager::GameOver);
+    r.Register<SensivitySave>("SensivitySave")
+        .Method("SaveHorizontalValue", &SensivitySave::SaveHorizontalValue)
+        .Method("SaveVerticalValue", &SensivitySave::SaveVerticalValue)
+        .Method("SaveJoystickReverse", &SensivitySave::SaveJoystickReverse);
+    r.Register<AdmobAdsCalling>("AdmobAdsCalling")
+        .Method("ShowInterstial", &AdmobAdsCalling::ShowInterstial)
+        .Method("UserChoseToWatchAd", &AdmobAdsCalling::UserChoseToWatchAd);
+}

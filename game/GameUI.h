@@ -1,0 +1,50 @@
+// The in-game HUD (kills, score, armour, weapon icon and ammunition) and the switch to the game-over menu.
+//
+// Mode 0 draws the HUD in every GUI pass, 1 runs the game-over switch, anything else (2) draws
+// nothing. Escape while playing moves to 2; GameManager::GameOver moves to 1 from either.
+#pragma once
+#include <cstdint>
+
+#include "engine/Engine.h"
+
+class GameManager;
+class PlayerController;
+class WeaponController;
+namespace engine {
+class GuiSkin;
+class Texture2D;
+}  // namespace engine
+
+class GameUI : public engine::Behaviour {
+    KOSMARA_COMPONENT(GameUI, engine::Behaviour)
+
+    // Made the current GUI skin at the start of every pass when set.
+    engine::Ref<engine::GuiSkin> skin;
+    // Authored with the HUD; nothing draws it.
+    engine::Ref<engine::Texture2D> Logo;
+    int32_t Mode = 0;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+    void OnStart() override;
+    void OnGui() override;
+
+    // Bound to the game-over menu's buttons.
+    void RestartGame();
+    void ReturnMainMenu();
+
+    // Game overs left before the next interstitial advert, kept in the settings store.
+    static constexpr const char* kAdShowKey = "AdShow";
+    static constexpr int32_t kGameOversPerAdvert = 5;
+
+private:
+    void DrawHud();
+    void RunGameOverSwitch();
+    void FindPlayer();
+    void AdvanceAdvertPacing();
+
+    engine::Ref<GameManager> game;
+    engine::Ref<PlayerController> play;
+    engine::Ref<WeaponController> weapon;
+    bool HideControlPanel = false;
+};

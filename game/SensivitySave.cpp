@@ -1,0 +1,46 @@
+// The settings screen's control sensitivities.
+#include "game/SensivitySave.h"
+
+#include "engine/settings/Settings.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiToggle.h"
+
+void SensivitySave::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("HorizontalSensivity", HorizontalSensivity);
+    f("VerticalSensivity", VerticalSensivity);
+    f("toggle", toggle);
+}
+
+void SensivitySave::ShowSensivity(engine::UiSlider& slider, const char* key, float stored) {
+    if (stored != 0) {
+        slider.SetValue(stored);
+        return;
+    }
+    // First start (or a stored 0): the default, as far as the slider's range allows, becomes the value.
+    slider.SetValue(kDefaultSensivity);
+    world().settings().SetFloat(key, slider.value);
+}
+
+void SensivitySave::OnStart() {
+    // All three are read before any control moves: moving one fires its bound save.
+    const engine::Settings& settings = world().settings();
+    const float horizontal = settings.GetFloat(kHorizontalKey);
+    const float vertical = settings.GetFloat(kVerticalKey);
+    const int reverse = settings.GetInt(kReverseKey);
+    ShowSensivity(*HorizontalSensivity, kHorizontalKey, horizontal);
+    ShowSensivity(*VerticalSensivity, kVerticalKey, vertical);
+    toggle->SetIsOn(reverse != 0);
+}
+
+void SensivitySave::SaveHorizontalValue() {
+    world().settings().SetFloat(kHorizontalKey, HorizontalSensivity->value);
+}
+
+void SensivitySave::SaveVerticalValue() {
+    world().settings().SetFloat(kVerticalKey, VerticalSensivity->value);
+}
+
+void SensivitySave::SaveJoystickReverse() {
+    world().settings().SetInt(kReverseKey, toggle->isOn ? 1 : 0);
+}
