@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -19,10 +20,10 @@ std::string AdsConfig::PathFor(const engine::WorldOptions& options) {
     std::string root = options.contentRoot;
     if (root.empty())
         if (const char* env = std::getenv("KOSMARA_CONTENT_DIR")) root = env;
-#ifdef KOSMARA_DEFAULT_CONTENT_DIR
-    if (root.empty()) root = KOSMARA_DEFAULT_CONTENT_DIR;
-#endif
-    if (root.empty()) root = "content";
+    // The source tree's content folder, as the engine's resources fall back to.
+    if (root.empty())
+        root =
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content").string();
     return root + "/settings/ads.json";
 }
 

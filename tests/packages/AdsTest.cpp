@@ -1,6 +1,8 @@
 // The simulated ads SDK: load timing, replacement, failures, show paths and the rewarded event order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -301,6 +303,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "'network.fillRate' must be a number from 0 to 1", 0.5f, 1},
                       ConfigCase{"unknownKey", R"({"appID":"x"})", "unknown key 'appID'", 0.5f, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdsConfigPath, ContentRootThenEnvironmentThenTheSourceTree) {
+    WorldOptions o;
+    o.contentRoot = "/somewhere/content";
+    EXPECT_EQ(ads::AdsConfig::PathFor(o), "/somewhere/content/settings/ads.json");
+    o.contentRoot.clear();
+    const char* env = std::getenv("KOSMARA_CONTENT_DIR");
+    const std::string saved = env ? env : "";
+    setenv("KOSMARA_CONTENT_DIR", "/from/env", 1);
+    EXPECT_EQ(ads::AdsConfig::PathFor(o), "/from/env/settings/ads.json");
+    unsetenv("KOSMARA_CONTENT_DIR");
+    const std::string fallback = ads::AdsConfig::PathFor(o);
+    if (!saved.empty()) setenv("KOSMARA_CONTENT_DIR", saved.c_str(), 1);
+    EXPECT_TRUE(std::filesystem::exists(fallback)) << fallback;
+}
 
 TEST_F(AdsTest, MissingFileWarnsAndLeavesTheIdsEmpty) {
     ads::AdsConfig cfg = ads::AdsConfig::Load("/nonexistent/ads.json", world->log());
