@@ -1,0 +1,174 @@
+// Input events to engine calls.
+#include "app/Controls.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/content/Scenes.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiButton.h"
+#include "kit/DamagePackage.h"
+#include "packages/joystick/TouchButton.h"
+#include "packages/joystick/VirtualAxes.h"
+
+namespace kosmara::app {
+namespace {
+
+constexpr double kEpsilon = 1e-9;  // frame times compare with a little slack: `at + for` may round
+
+bool IsJoystickAxis(joystick::VirtualAxes& axes, const std::string& name) {
+    return name == "Manevra" || name == "Horizontal" || name == "Vertical" || axes.Has(name);
+}
+
+}  // namespace
+
+bool Controls::Apply(const InputEvent& e) {
+    engine::Input& input = world_.input();
+    switch (e.kind) {
+        case InputEvent::Kind::Key: {
+            auto key = engine::KeyFromName(e.name);
+            if (!key) {
+                world_.log().Warning("input: no key named \"" + e.name + "\"");
+                return false;
+            }
+            input.PressKey(*key);
+            pending_.push_back({Pending::What::Key, e.name, e.at + kEpsilon});  // released next frame
+            return true;
+        }
+        case InputEvent::Kind::Hold:
+            return Press(e.name, e.at + e.duration);
+        case InputEvent::Kind::Click: {
+            engine::SceneObject* o = world_.Find(e.name);
+            if (o) {
+                if (auto* b = o->GetComponent<engine::UiButton>()) {
+                    b->Click();
+                    return true;
+                }
+                if (auto* t = o->GetComponent<joystick::TouchButton>()) {
+                    t->Press();
+                    pending_.push_back({Pending::What::TouchButton, e.name, e.at + kEpsilon});
+                    return true;
+                }
+            }
+            world_.log().Warning("input: no active button \"" + e.name + "\" to click in scene " +
+                                 world_.scenes().ActiveName());
+            return false;
+        }
+        case InputEvent::Kind::Axis: {
+            auto& axes = joystick::VirtualAxes::Of(world_);
+            const bool virtualAxis = IsJoystickAxis(axes, e.name);
+            if (virtualAxis) {
+                axes.Set(e.name, e.value);
+            } else if (input.HasAxis(e.name)) {
+                input.SetAxis(e.name, e.value);
+            } else {
+                world_.log().Warning("input: no axis named \"" + e.name + "\"");
+                return false;
+            }
+            std::erase_if(pending_, [&](const Pending& p) {
+                return p.name == e.name && (p.what == Pending::What::VirtualAxis || p.what == Pending::What::InputAxis);
+            });
+            if (e.timed)
+                pending_.push_back({virtualAxis ? Pending::What::VirtualAxis : Pending::What::InputAxis, e.name,
+                                    e.at + e.duration});
+            return true;
+        }
+        case InputEvent::Kind::Pointer:
+            input.SetMousePosition(e.pointer);
+            if (e.press) {
+                if (*e.press) {
+                    input.PressMouseButton(0);
+                } else {
+                    input.ReleaseMouseButton(0);
+                }
+            }
+            return true;
+        case InputEvent::Kind::Damage: {
+            std::vector<engine::SceneObject*> targets = world_.FindAllWithTag(e.name);
+            for (engine::SceneObject* o : targets) {
+                engine::Ref<engine::SceneObject> keep(o);
+                if (keep) keep->SendMessage("ApplyDamage", DamagePackage{e.damage, {}});
+            }
+            return !targets.empty();
+        }
+    }
+    return false;
+}
+
+bool Controls::Press(const std::string& name, double until) {
+    engine::Input& input = world_.input();
+    if (auto key = engine::KeyFromName(name)) {
+        input.PressKey(*key);
+        pending_.push_back({Pending::What::Key, name, until});
+        return true;
+    }
+    if (input.HasButton(name)) {
+        input.PressButton(name);
+        pending_.push_back({Pending::What::Button, name, until});
+        return true;
+    }
+    if (engine::SceneObject* o = world_.Find(name)) {
+        if (auto* t = o->GetComponent<joystick::TouchButton>()) {
+            t->Press();
+            pending_.push_back({Pending::What::TouchButton, name, until});
+            return true;
+        }
+    }
+    world_.log().Warning("input: nothing named \"" + name + "\" to hold (not a key, input button or on-screen button)");
+    return false;
+}
+
+void Controls::End(const Pending& p) {
+    engine::Input& input = world_.input();
+    switch (p.what) {
+        case Pending::What::Key: {
+            if (auto key = engine::KeyFromName(p.name)) input.ReleaseKey(*key);
+            break;
+        }
+        case Pending::What::Button: input.ReleaseButton(p.name); break;
+        case Pending::What::TouchButton:
+            if (engine::SceneObject* o = world_.Find(p.name))
+                if (auto* t = o->GetComponent<joystick::TouchButton>()) t->Release();
+            break;
+        case Pending::What::VirtualAxis: joystick::VirtualAxes::Of(world_).Set(p.name, 0); break;
+        case Pending::What::InputAxis: input.ClearAxis(p.name); break;
+    }
+}
+
+void Controls::ReleaseDue(double now) {
+    for (size_t i = 0; i < pending_.size();) {
+        if (pending_[i].until <= now + kEpsilon) {
+            Pending p = pending_[i];
+            pending_.erase(pending_.begin() + static_cast<long>(i));
+            End(p);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Controls::ReleaseHold(const std::string& name) {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].name == name && pending_[i].what != Pending::What::VirtualAxis &&
+            pending_[i].what != Pending::What::InputAxis) {
+            Pending p = pending_[i];
+            pending_.erase(pending_.begin() + static_cast<long>(i));
+            End(p);
+            return;
+        }
+    }
+}
+
+std::vector<std::string> MissionButtons(engine::World& world) {
+    std::vector<std::string> names;
+    for (engine::UiButton* b : world.FindAll<engine::UiButton>()) {
+        for (const std::string& call : b->onClick.calls)
+            if (call.find("Mainmeu.StartGame") != std::string::npos) {
+                names.push_back(b->object().name());
+                break;
+            }
+    }
+    return names;
+}
+
+}  // namespace kosmara::app

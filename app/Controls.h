@@ -1,0 +1,45 @@
+// Applies input events to a running world: keys, named buttons, UI and on-screen buttons, axes,
+// the pointer and scripted damage. The script and the bot both act only through this, so a recorded
+// run replays through exactly the same calls.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+
+namespace engine {
+class World;
+}
+
+namespace kosmara::app {
+
+class Controls {
+public:
+    explicit Controls(engine::World& world) : world_(world) {}
+
+    // Applies `e` now (before the frame whose time reaches e.at); timed holds and axes are released
+    // by Release() once their time is up. Returns false, with a warning in the log, when the event
+    // names nothing in the scene.
+    bool Apply(const InputEvent& e);
+    // Ends holds, axes and one-frame key presses whose time has come (frame time `now`).
+    void ReleaseDue(double now);
+    // Releases a hold started by Apply before its time (the bot lets go of fire).
+    void ReleaseHold(const std::string& name);
+
+private:
+    struct Pending {
+        enum class What { Key, Button, TouchButton, VirtualAxis, InputAxis } what;
+        std::string name;
+        double until;  // frame time at which it ends
+    };
+    bool Press(const std::string& name, double until);
+    void End(const Pending& p);
+
+    engine::World& world_;
+    std::vector<Pending> pending_;
+};
+
+// The mission buttons of the main menu: UI buttons whose click starts a game, by object name.
+std::vector<std::string> MissionButtons(engine::World& world);
+
+}  // namespace kosmara::app

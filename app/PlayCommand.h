@@ -1,0 +1,13 @@
+// The `play` subcommand's options and action on the command line.
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace kosmara::app {
+
+// Adds `play` to `app`; when it runs, its exit code goes to `exitCode`.
+void AddPlayCommand(CLI::App& app, int& exitCode);
+
+}  // namespace kosmara::app

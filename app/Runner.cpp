@@ -1,0 +1,258 @@
+// The play loop: scene 0, the mission click, script and bot input, frames, HUD lines, the summary.
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "app/AllTypes.h"
+#include "app/BotPilot.h"
+#include "app/Controls.h"
+#include "app/StateHash.h"
+#include "engine/Engine.h"
+#include "engine/content/Scenes.h"
+#include "engine/gui/Gui.h"
+#include "game/GameManager.h"
+#include "game/GameUI.h"
+#include "game/Mainmeu.h"
+
+namespace kosmara::app {
+namespace {
+
+std::string Stamp(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[%7.2fs] ", t);
+    return buf;
+}
+
+// "Kills 3  Score 750  Armor 640  Ammo 24" from the HUD's labels in the last repaint, or empty.
+std::string HudText(engine::World& world) {
+    std::string kills, score, armor, lower;
+    const int w = world.screen().width, h = world.screen().height;
+    for (const engine::DrawCommand& c : world.gui().drawList()) {
+        if (c.kind != engine::DrawKind::Label) continue;
+        if (c.text.rfind("Kills ", 0) == 0) kills = c.text;
+        else if (c.text.rfind("Score ", 0) == 0) score = c.text;
+        else if (c.text.rfind("Armor ", 0) == 0) armor = c.text;
+        else if (c.rect.x == static_cast<float>(w - 230) && c.rect.y == static_cast<float>(h - 120)) lower = c.text;
+    }
+    if (kills.empty()) return {};
+    std::string line = kills + "  " + score + "  " + armor;
+    if (!lower.empty()) line += "  " + (lower.rfind("Reloading", 0) == 0 ? lower : "Ammo " + lower);
+    return line;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+std::string RunSummary::ToJson(bool withTimings) const {
+    nlohmann::ordered_json j;
+    j["frames"] = frames;
+    j["gameSeconds"] = std::round(gameSeconds * 1e6) / 1e6;
+    if (withTimings) {
+        j["wallSeconds"] = wallSeconds;
+        j["msPerFrame"] = {{"median", msMedian}, {"p99", msP99}, {"max", msMax}};
+    }
+    j["scene"] = scene;
+    j["mission"] = mission;
+    j["score"] = score;
+    j["kills"] = kills;
+    j["totalKills"] = totalKills;
+    j["totalScore"] = totalScore;
+    j["gameOvers"] = gameOvers;
+    j["adsShown"] = adsShown;
+    j["warnings"] = warnings;
+    j["errors"] = errors;
+    j["stateHash"] = stateHash;
+    return j.dump(2);
+}
+
+Runner::Runner(PlayOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+int Runner::Run() {
+    if (options_.fps <= 0 || !(options_.seconds >= 0) || !(options_.hudEvery >= 0)) {
+        err_ << "kosmara play: --fps must be positive, --seconds and --hud-every not negative\n";
+        return 2;
+    }
+    if (options_.pilot != "bot" && options_.pilot != "none") {
+        err_ << "kosmara play: --pilot must be bot or none, not \"" << options_.pilot << "\"\n";
+        return 2;
+    }
+    InputScript script;
+    if (!options_.inputFile.empty()) {
+        std::string error;
+        auto loaded = InputScript::Load(options_.inputFile, error);
+        if (!loaded) {
+            err_ << "kosmara play: " << error << "\n";
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+
+    RegisterAllTypes();
+    Mainmeu::ActiveSceneName.reset();
+    engine::WorldOptions wo;
+    wo.seed = options_.seed;
+    wo.settingsPath = options_.settingsFile;
+    wo.contentRoot = options_.contentDir;
+    engine::World world(wo);
+
+    int64_t adsShown = 0;
+    world.log().AddSink([&](const engine::LogEntry& e) {
+        if (e.message.rfind("ads: interstitial shown", 0) == 0) ++adsShown;
+        if (!options_.quiet) out_ << engine::Log::Format(e) << "\n";
+    });
+
+    world.scenes().Load(0);
+    world.scenes().ApplyPendingLoad();
+    if (world.scenes().ActiveName().empty()) {
+        err_ << "kosmara play: the main menu (build index 0) did not load; see the errors above"
+                " or run `kosmara check`\n";
+        return 3;
+    }
+
+    std::string missionButton;
+    if (!options_.mission.empty()) {
+        std::vector<std::string> known = MissionButtons(world);
+        if (std::find(known.begin(), known.end(), options_.mission) == known.end()) {
+            std::string list;
+            for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+            err_ << "kosmara play: no mission \"" << options_.mission << "\"; known missions: "
+                 << (list.empty() ? "(none)" : list) << "\n";
+            return 2;
+        }
+        missionButton = options_.mission;
+    }
+
+    Controls controls(world);
+    BotPilot bot;
+    const bool useBot = options_.pilot == "bot";
+    bool missionChosen = !missionButton.empty() ? false : !useBot;
+    size_t nextScript = 0;
+    std::unordered_map<std::string, size_t> openHolds;  // recorded hold index by name
+
+    auto apply = [&](const InputEvent& e) {
+        controls.Apply(e);
+        recorded_.events.push_back(e);
+        if (e.kind == InputEvent::Kind::Hold) openHolds[e.name] = recorded_.events.size() - 1;
+    };
+
+    const float dt = 1.0f / static_cast<float>(options_.fps);
+    const int64_t frames = static_cast<int64_t>(std::llround(options_.seconds * options_.fps));
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(std::max<int64_t>(frames, 0)));
+    double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
+    engine::Ref<engine::SceneObject> lastGameUi, lastManager;
+    int64_t lastKills = 0, lastScore = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    for (int64_t i = 0; i < frames; ++i) {
+        engine::Time& time = world.time();
+        const double now = time.nowPrecise() + std::min(dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
+        controls.ReleaseDue(now);
+        if (i == 1 && !missionButton.empty() && !missionChosen) {
+            InputEvent click;
+            click.kind = InputEvent::Kind::Click;
+            click.at = now;
+            click.name = missionButton;
+            apply(click);
+            missionChosen = true;
+        }
+        while (nextScript < script.events.size() && script.events[nextScript].at <= now + 1e-9)
+            apply(script.events[nextScript++]);
+        if (useBot && i >= 1) {
+            BotPilot::Actions a = bot.Decide(world, now, missionChosen);
+            for (const std::string& name : a.releases) {
+                controls.ReleaseHold(name);
+                if (auto it = openHolds.find(name); it != openHolds.end()) {
+                    recorded_.events[it->second].duration = now - recorded_.events[it->second].at;
+                    openHolds.erase(it);
+                }
+            }
+            for (const InputEvent& e : a.events) {
+                apply(e);
+                if (e.kind == InputEvent::Kind::Click && !missionChosen) missionChosen = true;
+            }
+        }
+
+        const auto t0 = std::chrono::steady_clock::now();
+        world.RunFrame(dt);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+
+        // Game overs and the counters of every game, which restarts reset.
+        if (GameUI* ui = world.FindFirst<GameUI>(); ui && ui->Mode == 1 && lastGameUi.get() != &ui->object()) {
+            lastGameUi = ui->object();
+            ++summary_.gameOvers;
+        }
+        if (GameManager* gm = world.FindFirst<GameManager>()) {
+            if (lastManager.get() != &gm->object()) {
+                lastManager = gm->object();
+                lastKills = lastScore = 0;
+            }
+            summary_.totalKills += gm->Killed - lastKills;
+            summary_.totalScore += gm->Score - lastScore;
+            lastKills = gm->Killed;
+            lastScore = gm->Score;
+        }
+        if (world.time().nowPrecise() + 1e-9 >= nextHud) {
+            std::string hud = HudText(world);
+            if (hud.empty()) {
+                GameUI* ui = world.FindFirst<GameUI>();
+                hud = ui && ui->Mode == 1 ? "game over" : ui && ui->Mode == 2 ? "hidden" : "(no HUD)";
+                hud += " in " + world.scenes().ActiveName();
+            }
+            if (!options_.quiet) out_ << Stamp(world.time().nowPrecise()) << "hud: " << hud << "\n";
+            nextHud += options_.hudEvery;
+        }
+    }
+    // A hold still down at the end lasted until the end.
+    for (auto& [name, index] : openHolds)
+        recorded_.events[index].duration = world.time().nowPrecise() - recorded_.events[index].at;
+
+    RunSummary& s = summary_;
+    s.frames = frames;
+    s.gameSeconds = world.time().nowPrecise();
+    s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    s.msMedian = Percentile(frameMs, 0.5);
+    s.msP99 = Percentile(frameMs, 0.99);
+    s.msMax = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+    s.scene = world.scenes().ActiveName();
+    s.mission = Mainmeu::ActiveSceneName.value_or("");
+    if (GameManager* gm = world.FindFirst<GameManager>()) {
+        s.score = gm->Score;
+        s.kills = gm->Killed;
+    }
+    s.adsShown = adsShown;
+    s.warnings = world.log().Count(engine::LogLevel::Warning);
+    s.errors = world.log().Count(engine::LogLevel::Error);
+    StateHash hash;
+    hash.AddWorld(world);
+    for (int64_t v : {s.score, s.kills, s.totalKills, s.totalScore, s.gameOvers, s.adsShown}) hash.Add(v);
+    s.stateHash = hash.Hex();
+
+    out_ << "summary: " << s.ToJson() << "\n";
+    if (!options_.summaryFile.empty()) {
+        std::ofstream f(options_.summaryFile, std::ios::binary | std::ios::trunc);
+        f << s.ToJson() << "\n";
+        if (!f) err_ << "kosmara play: could not write the summary to " << options_.summaryFile << "\n";
+    }
+    if (!options_.recordFile.empty()) {
+        std::ofstream f(options_.recordFile, std::ios::binary | std::ios::trunc);
+        f << recorded_.ToJson();
+        if (!f) err_ << "kosmara play: could not write the record to " << options_.recordFile << "\n";
+    }
+    return 0;
+}
+
+}  // namespace kosmara::app

@@ -1,0 +1,48 @@
+// `kosmara play`: runs the game headless at a fixed frame rate with scripted input and/or the bot,
+// printing log and HUD lines, and ends with a summary.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "app/PlayOptions.h"
+
+namespace kosmara::app {
+
+struct RunSummary {
+    int64_t frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    double msMedian = 0, msP99 = 0, msMax = 0;
+    std::string scene;
+    std::string mission;
+    int64_t score = 0, kills = 0;
+    int64_t totalKills = 0, totalScore = 0;
+    int64_t gameOvers = 0;
+    int64_t adsShown = 0;
+    int64_t warnings = 0, errors = 0;
+    std::string stateHash;
+
+    // The summary as JSON; without the wall-clock figures when `withTimings` is false.
+    std::string ToJson(bool withTimings = true) const;
+};
+
+class Runner {
+public:
+    Runner(PlayOptions options, std::ostream& out, std::ostream& err);
+    // 0 on a completed run; 2 for bad options or input files; 3 when the content failed to load.
+    int Run();
+    const RunSummary& summary() const { return summary_; }
+    // What the run applied (script and bot), in the input file format.
+    const InputScript& recorded() const { return recorded_; }
+
+private:
+    PlayOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    RunSummary summary_;
+    InputScript recorded_;
+};
+
+}  // namespace kosmara::app

@@ -1,0 +1,86 @@
+// Input timelines: every event form, the checks that refuse a malformed file, and exact round trips.
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+
+using kosmara::app::InputEvent;
+using kosmara::app::InputScript;
+
+TEST(InputScriptTest, ReadsEveryEventFormInTimeOrder) {
+    std::string error;
+    auto s = InputScript::Parse(R"([
+        {"at": 5.0, "damage": 100000, "tag": "Player"},
+        {"at": 1.0, "click": "Restart"},
+        {"at": 2.0, "key": "Escape"},
+        {"at": 2.0, "hold": "Fire1", "for": 1.5},
+        {"at": 3.0, "axis": "Vertical", "value": 0.5, "for": 2.0},
+        {"at": 4.0, "pointer": [960, 540], "press": true}
+    ])", "script.json", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 6u);
+    EXPECT_EQ(s->events[0].kind, InputEvent::Kind::Click);
+    EXPECT_EQ(s->events[0].name, "Restart");
+    EXPECT_EQ(s->events[1].kind, InputEvent::Kind::Key);  // equal times keep file order
+    EXPECT_EQ(s->events[2].kind, InputEvent::Kind::Hold);
+    EXPECT_DOUBLE_EQ(s->events[2].duration, 1.5);
+    EXPECT_EQ(s->events[3].value, 0.5f);
+    EXPECT_EQ(s->events[4].pointer, engine::Vector2(960, 540));
+    EXPECT_EQ(s->events[4].press, std::optional<bool>(true));
+    EXPECT_EQ(s->events[5].damage, 100000);
+    EXPECT_EQ(s->events[5].name, "Player");
+}
+
+TEST(InputScriptTest, RefusesMalformedFilesNamingFileEventAndReason) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[{\"at\": 1.0, \"click\": \"A\"", "f.json: "},
+        {"{\"at\": 1}", "f.json: expected a JSON array of events"},
+        {"[{\"click\": \"A\"}]", "f.json: event 0: \"at\" must be a number of seconds"},
+        {"[{\"at\": -1, \"click\": \"A\"}]", "f.json: event 0: \"at\" must not be negative"},
+        {"[{\"at\": 0, \"key\": \"A\"}, {\"at\": 1}]", "f.json: event 1: an event needs exactly one of"},
+        {"[{\"at\": 0, \"key\": \"A\", \"click\": \"B\"}]", "f.json: event 0: an event needs exactly one of"},
+        {"[{\"at\": 0, \"hold\": \"Fire1\"}]", "f.json: event 0: \"for\" (seconds) is required"},
+        {"[{\"at\": 0, \"hold\": \"Fire1\", \"for\": -2}]", "f.json: event 0: \"for\" must be a non-negative number"},
+        {"[{\"at\": 0, \"axis\": \"Vertical\"}]", "f.json: event 0: \"value\" must be a number"},
+        {"[{\"at\": 0, \"pointer\": [1]}]", "f.json: event 0: \"pointer\" must be [x, y]"},
+        {"[{\"at\": 0, \"damage\": 1.5, \"tag\": \"Player\"}]", "f.json: event 0: \"damage\" must be a 32-bit"},
+        {"[{\"at\": 0, \"damage\": 99999999999, \"tag\": \"Player\"}]", "f.json: event 0: \"damage\" must be a 32-bit"},
+        {"[{\"at\": 0, \"damage\": 5}]", "f.json: event 0: \"tag\" must name"},
+        {"[{\"at\": 0, \"key\": \"\"}]", "f.json: event 0: \"key\" must be a non-empty name"},
+        {"[{\"at\": 0, \"key\": \"A\", \"fro\": 1}]", "f.json: event 0: unknown key \"fro\""},
+        {"[5]", "f.json: event 0: an event must be an object"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "f.json", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+TEST(InputScriptTest, WrittenScriptsReadBackExactly) {
+    InputScript s;
+    InputEvent axis;
+    axis.kind = InputEvent::Kind::Axis;
+    axis.at = 1.0 / 3.0;
+    axis.name = "Manevra";
+    axis.value = 0.1f;
+    axis.timed = true;
+    axis.duration = 0.1 + 0.2;
+    s.events.push_back(axis);
+    InputEvent click;
+    click.kind = InputEvent::Kind::Click;
+    click.at = 2.0;
+    click.name = "Game \"Menu\"/Restart";
+    s.events.push_back(click);
+    std::string error;
+    auto back = InputScript::Parse(s.ToJson(), "rec.json", error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->events.size(), 2u);
+    EXPECT_EQ(back->events[0].at, axis.at);  // bit for bit
+    EXPECT_EQ(back->events[0].duration, axis.duration);
+    EXPECT_EQ(back->events[0].value, axis.value);
+    EXPECT_EQ(back->events[1].name, click.name);
+}
