@@ -3,6 +3,7 @@
 #include "game/AdmobAdsCalling.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
+#include "game/GameUI.h"
 #include "game/LoadGameSceneWithPrefab.h"
 #include "game/Mainmeu.h"
 #include "game/MissionLoader.h"
@@ -15,6 +16,9 @@ void RegisterGameFlowTypes(engine::TypeRegistry& r) {
     r.Register<GameManager>("GameManager")
         .Method("AddScore", &GameManager::AddScore)
         .Method("GameOver", &GameManager::GameOver);
+    r.Register<GameUI>("GameUI")
+        .Method("RestartGame", &GameUI::RestartGame)
+        .Method("ReturnMainMenu", &GameUI::ReturnMainMenu);
     r.Register<SensivitySave>("SensivitySave")
         .Method("SaveHorizontalValue", &SensivitySave::SaveHorizontalValue)
         .Method("SaveVerticalValue", &SensivitySave::SaveVerticalValue)

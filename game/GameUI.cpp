@@ -1,0 +1,141 @@
+// The in-game HUD and the switch to the game-over menu.
+#include "game/GameUI.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+// Before PlayerController.h, whose inline accessors need these two types complete.
+#include "game/FlightSystem.h"
+#include "kit/ViewSwitcher.h"
+
+#include "engine/content/Scenes.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSkin.h"
+#include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
+#include "engine/settings/Settings.h"
+#include "game/AdmobAdsCalling.h"
+#include "game/GameManager.h"
+#include "game/Mainmeu.h"
+#include "game/PlayerController.h"
+#include "kit/CursorLock.h"
+#include "kit/DamageManager.h"
+#include "kit/WeaponController.h"
+#include "kit/WeaponLauncher.h"
+#include "packages/uianim/UiAnimator.h"
+
+using engine::Rect;
+using engine::TextAnchor;
+
+void GameUI::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("skin", skin);
+    f("Logo", Logo);
+    f("Mode", Mode);
+}
+
+void GameUI::OnStart() {
+    game = world().FindFirst<GameManager>();
+    FindPlayer();
+}
+
+void GameUI::FindPlayer() {
+    play = world().FindFirst<PlayerController>();
+    weapon = play ? play->GetComponent<WeaponController>() : nullptr;
+}
+
+void GameUI::OnGui() {
+    if (skin) world().gui().SetSkin(skin.get());
+    if (Mode == 1) {
+        RunGameOverSwitch();
+    } else if (Mode == 0) {
+        DrawHud();
+    }
+}
+
+void GameUI::DrawHud() {
+    engine::World& w = world();
+    if (w.input().GetKeyDown(engine::Key::Escape)) Mode = 2;
+    if (!play) {
+        // The player's craft comes with the mission, or is gone: look again, draw from the next pass.
+        FindPlayer();
+        return;
+    }
+    play->Active = true;
+
+    engine::Gui& gui = w.gui();
+    engine::GuiStyle& label = gui.skin().label;
+    label.alignment = TextAnchor::UpperLeft;
+    label.fontSize = 30;
+
+    gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(game->Killed));
+    gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(game->Score));
+    engine::Ref<DamageManager> armour = play->GetComponent<DamageManager>();
+    gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP));
+
+    const float W = static_cast<float>(w.screen().width);
+    const float H = static_cast<float>(w.screen().height);
+    const int32_t index = weapon->CurrentIndex;
+    if (index < 0 || static_cast<size_t>(index) >= weapon->Launchers.size())
+        throw std::out_of_range("the weapon controller's current index " + std::to_string(index) +
+                                " is outside its " + std::to_string(weapon->Launchers.size()) + " launchers");
+    const WeaponLauncher& launcher = *weapon->Launchers[static_cast<size_t>(index)];
+    if (launcher.Icon) gui.DrawTexture(Rect(W - 100, H - 100, 80, 80), launcher.Icon.get());
+
+    label.alignment = TextAnchor::UpperRight;
+    const Rect ammoRect(W - 230, H - 120, 200, 30);
+    if (launcher.Ammo <= 0 && launcher.ReloadProgress > 0) {
+        if (!launcher.InfiniteAmmo) {
+            const int percent = static_cast<int>(std::floor((1.0f - launcher.ReloadProgress) * 100.0f));
+            gui.Label(ammoRect, "Reloading " + std::to_string(percent) + "%");
+        }
+    } else if (!launcher.InfiniteAmmo) {
+        gui.Label(ammoRect, std::to_string(launcher.Ammo));
+    }
+    label.alignment = TextAnchor::UpperLeft;
+}
+
+void GameUI::RunGameOverSwitch() {
+    if (play) play->Active = false;
+    if (CursorLock* lock = world().FindFirst<CursorLock>()) lock->SetLocked(false);
+    if (HideControlPanel) return;
+    HideControlPanel = true;
+
+    uianim::UiAnimator& ui = uianim::UiAnimator::Of(world());
+    ui.Hide("GameUI", "ControlPanel", false);
+    ui.Show("GameUI", "GameMenu", false);
+    AdvanceAdvertPacing();
+}
+
+void GameUI::AdvanceAdvertPacing() {
+    engine::Settings& settings = world().settings();
+    engine::Log& log = world().log();
+    if (!settings.HasKey(kAdShowKey)) {
+        log.Info("Show added first time");
+        settings.SetInt(kAdShowKey, kGameOversPerAdvert);
+        return;
+    }
+    const int left = settings.GetInt(kAdShowKey);
+    if (left == 0) {
+        settings.SetInt(kAdShowKey, kGameOversPerAdvert);
+        if (AdmobAdsCalling* ads = GetComponent<AdmobAdsCalling>()) ads->ShowInterstial();
+        log.Info("Ad Showed");
+        return;
+    }
+    // A negative count keeps going down and never reaches 0 again; it stops at the lowest int
+    // rather than overflow.
+    settings.SetInt(kAdShowKey, left == std::numeric_limits<int>::min() ? left : left - 1);
+    log.Info(std::to_string(settings.GetInt(kAdShowKey)));
+}
+
+void GameUI::RestartGame() {
+    // The mission name is kept, so the bootstrap loads the same mission with fresh counters.
+    world().scenes().Load(world().scenes().ActiveName());
+}
+
+void GameUI::ReturnMainMenu() {
+    Mainmeu::ResetActiveSceneName();
+    world().scenes().Load(0);
+}
