@@ -1,0 +1,69 @@
+// The AI pilot of a craft: puts its FlightSystem on autopilot and fights around the mission's BattleCenter.
+//
+// Every frame it either attacks or patrols:
+// - attack: the nearest object carrying one of TargetTags within TargetRange (picked again every
+//   RepickInterval seconds, not every frame). It steers at a point ahead of the target by the target's
+//   velocity times the shot's flight time, speeds up, and fires the craft's weapon controller while the
+//   aim point lies within FireAngle degrees of its nose and within FireRange. Closer than
+//   BreakDistance it breaks away to a patrol point for BreakTime seconds rather than ramming.
+// - patrol: random points within PatrolRadius (PatrolHeight vertically) of the battle centre's world
+//   position, a new one whenever the craft comes within PatrolReach of the current one.
+// Per-frame work touches only cached references; the scene is searched (by tag index) only on a re-pick.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+class BattleCenter;
+class FlightSystem;
+namespace engine {
+class RigidBody;
+}
+
+class FlightAI : public engine::Behaviour {
+    KOSMARA_COMPONENT(FlightAI, engine::Behaviour)
+
+    // What it attacks.
+    std::vector<std::string> TargetTags{"Player"};
+    // The point it fights around; the first BattleCenter of the scene when unset on start.
+    engine::Ref<BattleCenter> Center;
+    float TargetRange = 2000;
+    float FireRange = 700;
+    float FireAngle = 8;  // half-angle of the firing cone, degrees
+    // Speed of the craft's shots, for the lead; 0 aims straight at the target.
+    float ShotSpeed = 600;
+    float MaxLeadTime = 1.5f;
+    float RepickInterval = 0.5f;
+    float BreakDistance = 40;
+    float BreakTime = 1.5f;
+    float PatrolRadius = 500;
+    float PatrolHeight = 150;
+    float PatrolReach = 80;
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    // The current target, or null while patrolling.
+    engine::SceneObject* target() const { return target_.get(); }
+    bool attacking() const { return attacking_; }
+    const engine::Vector3& patrolPoint() const { return patrolPoint_; }
+    const engine::Vector3& centre() const { return centre_; }
+
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void PickTarget(const engine::Vector3& here);
+    void Patrol(FlightSystem& flight, const engine::Vector3& here, bool forceNewPoint);
+    void NewPatrolPoint();
+
+    engine::Ref<FlightSystem> flight_;
+    engine::Ref<engine::SceneObject> target_;
+    engine::Ref<engine::RigidBody> targetBody_;
+    engine::Vector3 centre_;
+    engine::Vector3 patrolPoint_;
+    bool hasPatrolPoint_ = false;
+    bool attacking_ = false;
+    double nextPick_ = 0;
+    double breakUntil_ = -1;
+};

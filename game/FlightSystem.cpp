@@ -1,0 +1,115 @@
+// Flight model: manual torques with levelling, autopilot steering, and the forward velocity.
+#include "game/FlightSystem.h"
+
+#include "engine/physics/RigidBody.h"
+#include "engine/settings/Settings.h"
+#include "kit/DamageManager.h"
+#include "kit/WeaponController.h"
+#include "packages/joystick/VirtualAxes.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void FlightSystem::OnStart() {
+    DamageManage = GetComponent<DamageManager>();
+    WeaponControl = GetComponent<WeaponController>();
+    mainRot = transform().rotation();
+    if (engine::RigidBody* body = GetComponent<engine::RigidBody>()) body->mass = Mess;
+    joystick_reverse = world().settings().GetInt("JoystickReverse");
+    joystick::VirtualAxes& axes = joystick::VirtualAxes::Of(world());
+    axisManevra_ = axes.Id("Manevra");
+    axisHorizontal_ = axes.Id("Horizontal");
+    axisVertical_ = axes.Id("Vertical");
+}
+
+void FlightSystem::OnPhysicsStep() {
+    // The body is looked up each step rather than kept: the craft owns it, nothing here does.
+    engine::RigidBody* body = GetComponent<engine::RigidBody>();
+    if (!body) return;
+    const float dt = world().time().delta();  // the step length inside a physics step
+    Vector3 dir;
+    if (AutoPilot)
+        SteerAutopilot(dt, dir);
+    else
+        SteerManual(dt, dir);
+
+    const Vector3 wanted = dir * (Speed + MoveSpeed);
+    if (DirectVelocity)
+        body->SetVelocity(wanted);
+    else
+        body->SetVelocity(Vector3::Lerp(body->velocity(), wanted, dt * DampingVelocity));
+    yaw = engine::Mathf::Lerp(yaw, 0.0f, dt);
+    MoveSpeed = engine::Mathf::Lerp(MoveSpeed, Speed, dt);
+}
+
+void FlightSystem::SteerManual(float dt, Vector3& dir) {
+    engine::World& w = world();
+    engine::RigidBody& body = *GetComponent<engine::RigidBody>();
+    // Read every step so a change in the settings screen applies at once; absent keys read 0.
+    const float hs = w.settings().GetFloat("HorizontalSensivity");
+    const float vs = w.settings().GetFloat("VerticalSensivity");
+    const float sign = joystick_reverse == 0 ? -1.0f : 1.0f;
+    const joystick::VirtualAxes& stick = joystick::VirtualAxes::Of(w);
+    body.AddRelativeTorque(Vector3(0, 0, hs * stick.Get(axisManevra_) * -800.0f), engine::ForceMode::Force);
+    body.AddRelativeTorque(Vector3(0, hs * stick.Get(axisHorizontal_) * 800.0f, 0), engine::ForceMode::Force);
+    body.AddRelativeTorque(Vector3(vs * sign * stick.Get(axisVertical_) * -800.0f, 0, 0), engine::ForceMode::Force);
+
+    // Levelling: same heading, no bank, reached at up to 100 degrees per second.
+    engine::Transform& t = transform();
+    const Vector3 ahead = t.TransformPoint(Vector3(0, 0, 1));
+    const Quaternion level = Quaternion::LookRotation(ahead - t.position(), Vector3::up());
+    t.SetRotation(Quaternion::RotateTowards(t.rotation(), level, dt * 100.0f));
+    dir = body.rotation() * Vector3::forward();
+}
+
+void FlightSystem::SteerAutopilot(float dt, Vector3& dir) {
+    engine::RigidBody& body = *GetComponent<engine::RigidBody>();
+    if (FollowTarget) {
+        engine::Transform& t = transform();
+        positionTarget = Vector3::Lerp(positionTarget, PositionTarget, dt * DampingTarget);
+        const Vector3 n = t.InverseTransformPoint(positionTarget).Normalized();
+        mainRot = Quaternion::LookRotation(positionTarget - t.position(), Vector3::up());
+        Quaternion r = Quaternion::Lerp(body.rotation(), mainRot, dt * RotationSpeed * 0.01f);
+        // Pitch toward a target above or below, roll by the side it lies on.
+        r = r * Quaternion::Euler(n.y * -2.0f, 0.0f, n.x * -10.0f);
+        body.SetRotation(r);
+    }
+    dir = body.rotation() * Vector3::forward();
+}
+
+void FlightSystem::AxisControl(engine::Vector2 axis) {
+    if (SimpleControl) LimitAxisControl.y = LimitAxisControl.x;
+    const float dt = world().time().delta();
+    roll = engine::Mathf::Lerp(roll, engine::Mathf::Clamp(axis.x, -LimitAxisControl.x, LimitAxisControl.x) * SpeedRoll,
+                               dt);
+    pitch = engine::Mathf::Lerp(
+        pitch, engine::Mathf::Clamp(axis.y, -LimitAxisControl.y, LimitAxisControl.y) * SpeedPitch * 2.0f, dt);
+}
+
+void FlightSystem::TurnControl(float turn) { yaw += world().time().delta() * turn * SpeedYaw; }
+
+void FlightSystem::SpeedUp(float delta) {
+    if (delta < 0) return;
+    MoveSpeed = engine::Mathf::Lerp(MoveSpeed, SpeedMax, delta * 10.0f * world().time().delta());
+}
+
+void FlightSystem::SpeedUp() { MoveSpeed = engine::Mathf::Lerp(MoveSpeed, SpeedMax, world().time().delta() * 10.0f); }
+
+void FlightSystem::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("Speed", Speed);
+    f("SpeedMax", SpeedMax);
+    f("RotationSpeed", RotationSpeed);
+    f("SpeedPitch", SpeedPitch);
+    f("SpeedRoll", SpeedRoll);
+    f("SpeedYaw", SpeedYaw);
+    f("DampingTarget", DampingTarget);
+    f("AutoPilot", AutoPilot);
+    f("LimitAxisControl", LimitAxisControl);
+    f("FixedX", FixedX);
+    f("FixedY", FixedY);
+    f("FixedZ", FixedZ);
+    f("Mess", Mess);
+    f("DirectVelocity", DirectVelocity);
+    f("DampingVelocity", DampingVelocity);
+}
