@@ -1,0 +1,29 @@
+// Writes an object tree in the content format, through the same field descriptions the loader reads:
+// for diagnostics (Describe) and to check that loading gives back what was described.
+#pragma once
+#include <string>
+
+#include "engine/content/JsonText.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Resources;
+
+class ContentWriter {
+public:
+    // With `resources`, references to cached templates are written as {"template": path}.
+    explicit ContentWriter(const Resources* resources = nullptr) : resources_(resources) {}
+
+    // The tree as a template file. References inside the tree are by path from `root`; references to
+    // anything outside it that content cannot name are written as {"outside": "Path"} (which does not load).
+    Json Write(const SceneObject& root) const;
+
+private:
+    const Resources* resources_;
+};
+
+// The tree under `object` as indented content JSON.
+std::string Describe(const SceneObject& object, const Resources* resources = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// Reads content values into described fields (FieldRef), with exact errors; references are collected
+// for resolution after the whole file is built.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/content/ErrorList.h"
+#include "engine/content/JsonText.h"
+#include "engine/content/RefSpec.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+class FieldReader {
+public:
+    enum RefForms : unsigned { kObjectRefs = 1, kTemplateRefs = 2, kAssetRefs = 4, kAllRefs = 7 };
+
+    FieldReader(ErrorList& errors, std::vector<PendingRef>& refs, unsigned allowedRefs = kAllRefs)
+        : errors_(errors), refs_(refs), allowed_(allowedRefs) {}
+
+    // Reads `value` into `field`; false, with the errors added, when it does not fit.
+    bool Read(const FieldRef& field, const Json& value, const std::string& pointer);
+
+    bool ReadBool(const Json& v, const std::string& p, bool& out);
+    bool ReadInt(const Json& v, const std::string& p, int32_t& out);
+    bool ReadFloat(const Json& v, const std::string& p, float& out);
+    bool ReadString(const Json& v, const std::string& p, std::string& out);
+    bool ReadVector3(const Json& v, const std::string& p, Vector3& out);
+    // Euler degrees [x, y, z].
+    bool ReadRotation(const Json& v, const std::string& p, Quaternion& out);
+
+    // "a number", "a list of 3 numbers", "a reference to a Transform": what a field expects.
+    static std::string Expected(const FieldRef& field);
+    // The name a type has in content (its registered name, else its class name).
+    static std::string TypeName(const TypeInfo& type);
+
+private:
+    bool ReadDouble(const Json& v, const std::string& p, double& out);
+    bool ReadFloats(const Json& v, const std::string& p, float* out, size_t minCount, size_t count,
+                    const char* shape);
+    bool ReadEnum(const FieldRef& f, const Json& v, const std::string& p);
+    bool ReadRef(const FieldRef& f, const Json& v, const std::string& p);
+    bool ReadList(const FieldRef& f, const Json& v, const std::string& p);
+    bool Fail(const std::string& p, const std::string& expected, const Json& got);
+
+    ErrorList& errors_;
+    std::vector<PendingRef>& refs_;
+    unsigned allowed_;
+};
+
+}  // namespace engine

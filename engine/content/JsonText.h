@@ -1,0 +1,26 @@
+// Strict JSON reading for content: UTF-8 only, bounded nesting, no duplicate keys, exact error positions.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/content/ContentError.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+class JsonText {
+public:
+    // Deeper documents are refused before parsing, so nothing downstream recurses without bound.
+    static constexpr int kMaxDepth = 64;
+
+    // Parses `text` into `out`. On failure fills `error` (file, line and column, or a JSON pointer for a
+    // duplicate key) and returns false.
+    static bool Parse(std::string_view text, const std::string& file, Json& out, ContentError& error);
+
+    // "a number", "\"fast\"", "a list": how a value reads in an error message.
+    static std::string Describe(const Json& value);
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// The result of loading one content file: its template roots, or the errors that stopped it.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+struct LoadedContent {
+    std::vector<std::unique_ptr<SceneObject>> roots;  // empty when there are errors
+    std::vector<ContentError> errors;
+
+    bool ok() const { return errors.empty(); }
+};
+
+}  // namespace engine
