@@ -1,10 +1,163 @@
-// GUI passes.
+// The GUI passes, immediate-mode controls and the draw list.
 #include "engine/gui/Gui.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UiPointer.h"
 
 namespace engine {
 
-void Gui::RunPasses() { world_.RunGuiHooks(); }
+Gui::Gui(World& world)
+    : world_(world), default_(std::make_unique<GuiSkin>()), ui_(std::make_unique<UiPointer>(world)) {
+    default_->name = "Default";
+}
+
+Gui::~Gui() = default;
+
+void Gui::RunPasses() {
+    Input& input = world_.input();
+    ui_->Process();
+
+    GuiEvent e;
+    e.mousePosition = input.mousePosition();
+    e.type = GuiEventType::Layout;
+    Pass(e);
+    for (const InputEvent& ie : input.frameEvents()) {
+        GuiEvent pe;
+        pe.mousePosition = ie.position;
+        pe.button = ie.button;
+        pe.key = ie.key;
+        if (ie.kind == InputEventKind::PointerPress)
+            pe.type = GuiEventType::PointerDown;
+        else if (ie.kind == InputEventKind::PointerRelease)
+            pe.type = GuiEventType::PointerUp;
+        else if (ie.kind == InputEventKind::KeyPress)
+            pe.type = GuiEventType::KeyDown;
+        else
+            continue;
+        if (pe.type == GuiEventType::KeyDown) pe.mousePosition = input.mousePosition();
+        Pass(pe);
+    }
+    recording_.clear();
+    e.type = GuiEventType::Repaint;
+    e.mousePosition = input.mousePosition();
+    Pass(e);
+    drawList_.swap(recording_);
+}
+
+void Gui::Pass(const GuiEvent& event) {
+    event_ = event;
+    nextId_ = 0;
+    current_ = nullptr;
+    const bool primary = event.button == 0;
+    if (event.type == GuiEventType::Layout) layout_.clear();
+    if (event.type == GuiEventType::PointerDown && primary) {
+        hot_ = 0;
+        pressTarget_ = LayoutControlAt(event.mousePosition);
+    }
+    if (event.type == GuiEventType::Repaint) ui_->Draw(*this);
+    world_.RunGuiHooks();
+    if (event.type == GuiEventType::PointerUp && primary) hot_ = 0;
+    event_ = GuiEvent{};
+}
+
+int Gui::LayoutControlAt(const Vector2& p) const {
+    for (size_t i = layout_.size(); i-- > 0;)
+        if (layout_[i].rect.Contains(p)) return layout_[i].id;
+    return 0;
+}
+
+GuiSkin& Gui::skin() {
+    GuiSkin* s = current_.get();
+    return s ? *s : *default_;
+}
+
+void Gui::Record(DrawCommand command) {
+    if (event_.type == GuiEventType::Repaint) recording_.push_back(std::move(command));
+}
+
+bool Gui::Clickable(const Rect& rect) {
+    const int id = ++nextId_;
+    const bool primary = event_.button == 0;
+    switch (event_.type) {
+        case GuiEventType::Layout:
+            layout_.push_back({id, rect});
+            return false;
+        case GuiEventType::PointerDown:
+            // The topmost control of the layout takes the press; controls the layout never saw (called
+            // only in this pass) fall back to the first one under the pointer.
+            if (primary && hot_ == 0 && rect.Contains(event_.mousePosition) &&
+                (pressTarget_ == id || pressTarget_ == 0))
+                hot_ = id;
+            return false;
+        case GuiEventType::PointerUp:
+            return primary && hot_ == id && rect.Contains(event_.mousePosition);
+        default:
+            return false;
+    }
+}
+
+void Gui::Label(const Rect& rect, std::string_view text) {
+    if (event_.type != GuiEventType::Repaint) return;
+    Label(rect, text, skin().label);
+}
+
+void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (event_.type != GuiEventType::Repaint) return;
+    DrawCommand c;
+    c.kind = DrawKind::Label;
+    c.rect = rect;
+    c.text = text;
+    c.style = style;
+    recording_.push_back(std::move(c));
+}
+
+void Gui::Box(const Rect& rect, std::string_view text) {
+    if (event_.type != GuiEventType::Repaint) return;
+    DrawCommand c;
+    c.kind = DrawKind::Box;
+    c.rect = rect;
+    c.text = text;
+    c.style = skin().box;
+    recording_.push_back(std::move(c));
+}
+
+bool Gui::Button(const Rect& rect, std::string_view text) {
+    const bool clicked = Clickable(rect);
+    if (event_.type == GuiEventType::Repaint) {
+        DrawCommand c;
+        c.kind = DrawKind::Button;
+        c.rect = rect;
+        c.text = text;
+        c.style = skin().button;
+        recording_.push_back(std::move(c));
+    }
+    return clicked;
+}
+
+bool Gui::Toggle(const Rect& rect, bool value, std::string_view text) {
+    const bool clicked = Clickable(rect);
+    if (event_.type == GuiEventType::Repaint) {
+        DrawCommand c;
+        c.kind = DrawKind::Toggle;
+        c.rect = rect;
+        c.text = text;
+        c.style = skin().toggle;
+        c.on = value;
+        recording_.push_back(std::move(c));
+    }
+    return clicked ? !value : value;
+}
+
+void Gui::DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode) {
+    if (event_.type != GuiEventType::Repaint || !texture) return;
+    DrawCommand c;
+    c.kind = DrawKind::Texture;
+    c.rect = rect;
+    c.texture = Ref<Texture2D>(const_cast<Texture2D*>(texture));
+    c.scaleMode = mode;
+    recording_.push_back(std::move(c));
+}
 
 }  // namespace engine

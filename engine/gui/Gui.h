@@ -1,18 +1,90 @@
-// The immediate-mode GUI of a world (placeholder until the GUI service lands).
+// Gui: the immediate-mode GUI of a world.
+//
+// Every frame (step 7) runs these passes, and every behaviour's OnGui runs in each one:
+//   1. Layout: controls make themselves known (Button and Toggle record where they are);
+//   2. one pass per pointer press, pointer release and key press of the frame, in order;
+//   3. Repaint: UI control components draw first, then OnGui; the draw list is recorded.
+// Before the passes, UI control components receive the frame's pointer events.
+//
+// Controls are told apart by the order they are called in within a pass, so code should call the
+// same controls in every pass of a frame. A Button is clicked in the pass where the primary pointer
+// button is released inside it after it was pressed inside it; where buttons overlap the press goes
+// to the one called last (drawn on top). Each pass starts with the default skin; code may switch
+// skins with SetSkin or change a skin's styles, and style changes stay on the skin.
 #pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/gui/DrawCommand.h"
+#include "engine/gui/GuiEvent.h"
+#include "engine/gui/GuiSkin.h"
+#include "engine/gui/ScaleMode.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 
 class World;
+class Texture2D;
+class UiPointer;
 
 class Gui {
 public:
-    explicit Gui(World& world) : world_(world) {}
-    // Frame step 7: the layout pass, one pass per input event, the repaint pass.
+    explicit Gui(World& world);
+    ~Gui();
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+
+    // Frame step 7: UI pointer events, then the layout pass, one pass per input event, the repaint pass.
     void RunPasses();
 
+    // ---- For OnGui code
+    // Which pass is running (None outside the passes).
+    GuiEventType Event() const { return event_.type; }
+    const GuiEvent& currentEvent() const { return event_; }
+    void Label(const Rect& rect, std::string_view text);
+    void Label(const Rect& rect, std::string_view text, const GuiStyle& style);
+    void Box(const Rect& rect, std::string_view text);
+    // True in the pass where a click on it completes.
+    bool Button(const Rect& rect, std::string_view text);
+    // Returns the new value: flipped in the pass where a click on it completes.
+    bool Toggle(const Rect& rect, bool value, std::string_view text);
+    // Draws nothing for a null texture.
+    void DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode = ScaleMode::StretchToFill);
+
+    // The skin in use in this pass.
+    GuiSkin& skin();
+    // Makes `skin` current for the rest of the pass; null restores the default skin.
+    void SetSkin(GuiSkin* skin) { current_ = skin; }
+    GuiSkin& defaultSkin() { return *default_; }
+
+    // What the last repaint pass drew, in order.
+    const std::vector<DrawCommand>& drawList() const { return drawList_; }
+    // Adds to the list being drawn; only in the repaint pass (UI controls draw through this).
+    void Record(DrawCommand command);
+
 private:
+    struct LayoutControl {
+        int id;
+        Rect rect;
+    };
+    void Pass(const GuiEvent& event);
+    // The topmost control of the layout pass under `p`, 0 for none.
+    int LayoutControlAt(const Vector2& p) const;
+    // Shared press/release logic of Button and Toggle; true when a click completes.
+    bool Clickable(const Rect& rect);
+
     World& world_;
+    std::unique_ptr<GuiSkin> default_;
+    Ref<GuiSkin> current_;
+    std::unique_ptr<UiPointer> ui_;
+    GuiEvent event_;
+    int nextId_ = 0;  // control ids within the pass
+    int hot_ = 0;     // the control the primary pointer pressed, until it is released
+    int pressTarget_ = 0;
+    std::vector<LayoutControl> layout_;
+    std::vector<DrawCommand> recording_, drawList_;
 };
 
 }  // namespace engine

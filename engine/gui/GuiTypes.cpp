@@ -1,8 +1,11 @@
-// Registration of the gui folder's component and asset types.
+// Registration of the gui folder's types: the GUI skin asset.
 #include "engine/core/TypeRegistry.h"
+#include "engine/gui/GuiSkin.h"
 
 namespace engine {
 
-void RegisterGuiTypes(TypeRegistry& r) { (void)r; }
+void RegisterGuiTypes(TypeRegistry& r) {
+    r.Register<GuiSkin>("GuiSkin");
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// The pointer cursor's lock mode and visibility.
+// Cursor: the pointer cursor's lock mode and visibility. Headless worlds only keep the state; a
+// window source applies it.
 #pragma once
 
 namespace engine {

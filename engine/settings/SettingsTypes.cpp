@@ -3,6 +3,8 @@
 
 namespace engine {
 
-void RegisterSettingsTypes(TypeRegistry& r) { (void)r; }
+void RegisterSettingsTypes(TypeRegistry& r) {
+    (void)r;
+}
 
 }  // namespace engine

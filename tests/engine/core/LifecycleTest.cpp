@@ -27,17 +27,19 @@ protected:
     }
 };
 
+// OnGui runs once per GUI pass: a frame without input has a layout and a repaint pass.
 TEST_F(LifecycleTest, CreateEnableStartThenFramesInPhaseOrder) {
     auto t = Recorder("A");
     world->Instantiate(t.get());
     EXPECT_EQ(Take(), (Strings{"A:OnCreate", "A:OnEnable"}));
     Frame(0.02f);
-    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnPhysicsStep", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnPhysicsStep", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui",
+                               "A:OnGui"}));
     Frame(0.01f);  // half a fixed step: no physics step this frame
-    EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+    EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "A:OnAfterUpdate", "A:OnGui", "A:OnGui"}));
     Frame(0.05f);  // 0.06 s accumulated: three fixed steps
     EXPECT_EQ(Take(), (Strings{"A:OnPhysicsStep", "A:OnPhysicsStep", "A:OnPhysicsStep", "A:OnUpdate",
-                               "A:OnAfterUpdate", "A:OnGui"}));
+                               "A:OnAfterUpdate", "A:OnGui", "A:OnGui"}));
 }
 
 TEST_F(LifecycleTest, OrderWithinAPhaseIsCreationOrder) {
@@ -47,7 +49,7 @@ TEST_F(LifecycleTest, OrderWithinAPhaseIsCreationOrder) {
     Take();
     Frame(0.005f);
     EXPECT_EQ(Take(), (Strings{"B:OnStart", "A:OnStart", "B:OnUpdate", "A:OnUpdate", "B:OnAfterUpdate",
-                               "A:OnAfterUpdate", "B:OnGui", "A:OnGui"}));
+                               "A:OnAfterUpdate", "B:OnGui", "A:OnGui", "B:OnGui", "A:OnGui"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsOnCreateAtFirstActivation) {
@@ -61,7 +63,7 @@ TEST_F(LifecycleTest, InactiveObjectGetsOnCreateAtFirstActivation) {
     o->SetActive(true);
     EXPECT_EQ(Take(), (Strings{"A:OnDisable", "A:OnEnable"}));
     Frame(0.005f);
-    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui", "A:OnGui"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourStartsOnlyWhenEnabled) {
@@ -74,7 +76,7 @@ TEST_F(LifecycleTest, DisabledBehaviourStartsOnlyWhenEnabled) {
     o->GetComponent<RecordingBehaviour>()->SetEnabled(true);
     EXPECT_EQ(Take(), (Strings{"A:OnEnable"}));
     Frame(0.005f);
-    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui"}));
+    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui", "A:OnGui"}));
 }
 
 TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndKeepsTheirOwnFlag) {
@@ -102,10 +104,11 @@ TEST_F(LifecycleTest, InstantiateDuringUpdateJoinsFromTheNextPhase) {
     };
     Frame(0.005f);
     // Created and enabled at once; not updated in the frame that made it; started next frame.
-    EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "S:OnCreate", "S:OnEnable", "A:OnAfterUpdate", "A:OnGui"}));
+    EXPECT_EQ(Take(),
+              (Strings{"A:OnUpdate", "S:OnCreate", "S:OnEnable", "A:OnAfterUpdate", "A:OnGui", "A:OnGui"}));
     Frame(0.005f);
     EXPECT_EQ(Take(), (Strings{"S:OnStart", "A:OnUpdate", "S:OnUpdate", "A:OnAfterUpdate", "S:OnAfterUpdate",
-                               "A:OnGui", "S:OnGui"}));
+                               "A:OnGui", "S:OnGui", "A:OnGui", "S:OnGui"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndRefsEmpty) {
@@ -122,7 +125,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndRefsEmpty) {
         }
     };
     Frame(0.005f);
-    EXPECT_EQ(Take(), (Strings{"A:OnUpdate", "A:OnAfterUpdate", "A:OnGui", "A:OnDisable", "A:OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Strings{"A:OnUpdate", "A:OnAfterUpdate", "A:OnGui", "A:OnGui", "A:OnDisable", "A:OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_FALSE(comp);
     EXPECT_THROW(ref->name(), NullReferenceError);

@@ -1,0 +1,62 @@
+// Pointer routing and drawing of UI controls.
+#include "engine/ui/UiPointer.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+UiControl* UiPointer::TopmostAt(Vector2 p) const {
+    UiControl* best = nullptr;
+    // Creation order: a later control with the same sortingOrder lies on top.
+    world_.ForEachOfType(UiControl::StaticType(), false, [&](Component* c) {
+        auto* u = static_cast<UiControl*>(c);
+        if (!u->receivesPointer() || !u->rect.Contains(p)) return;
+        if (!best || u->sortingOrder >= best->sortingOrder) best = u;
+    });
+    return best;
+}
+
+void UiPointer::Process() {
+    // Bound calls may queue input; that only changes the next frame's events, not these.
+    for (const InputEvent& e : world_.input().frameEvents()) {
+        switch (e.kind) {
+            case InputEventKind::PointerPress:
+                if (e.button != 0) break;
+                pressed_ = TopmostAt(e.position);
+                if (UiControl* c = pressed_.get()) c->PointerDown(e.position);
+                break;
+            case InputEventKind::PointerMoveTo:
+            case InputEventKind::PointerMoveBy:
+                if (UiControl* c = pressed_.get(); c && c->receivesPointer()) c->PointerDrag(e.position);
+                break;
+            case InputEventKind::PointerRelease: {
+                if (e.button != 0) break;
+                UiControl* c = pressed_.get();
+                pressed_ = nullptr;
+                if (c && c->receivesPointer()) c->PointerUp(e.position, TopmostAt(e.position) == c);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void UiPointer::Draw(Gui& gui) {
+    order_.clear();
+    world_.ForEachOfType(UiControl::StaticType(), false, [this](Component* c) {
+        auto* u = static_cast<UiControl*>(c);
+        if (u->isActiveAndEnabled()) order_.push_back(u);
+    });
+    std::stable_sort(order_.begin(), order_.end(), [](const UiControl* a, const UiControl* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (UiControl* u : order_)
+        u->Draw(gui);
+}
+
+}  // namespace engine
