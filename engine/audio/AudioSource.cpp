@@ -31,7 +31,7 @@ void AudioSource::Sync() const {
             if (loop_) {
                 position_ = std::fmod(position_, len);
                 if (position_ < 0.0) position_ += len;
-            } else if (position_ >= len || position_ < 0.0) {
+            } else if (step >= 0.0 ? position_ >= len : position_ <= 0.0) {
                 playing_ = false;
                 position_ = 0.0;
             }

@@ -165,7 +165,8 @@ void ParticleSystem::Simulate(float dt) {
         if (!looping) end = std::min(end, startDelay + duration);
         if (end > begin && emission.enabled && emission.rateOverTime > 0.0f) {
             emitAccumulator_ += static_cast<double>(emission.rateOverTime) * static_cast<double>(end - begin);
-            const double whole = std::floor(emitAccumulator_ + 1e-9);
+            // A little slack so that rate x dt summing to a whole number in floats emits it.
+            const double whole = std::floor(emitAccumulator_ + 1e-4);
             emitAccumulator_ = std::max(0.0, emitAccumulator_ - whole);
             EmitNow(static_cast<int>(std::min(whole, 1e9)));
         }

@@ -76,7 +76,7 @@ void Rendering::EnsureCatalogue() {
 
 bool Rendering::LoadCatalogue(std::string_view text, const std::string& source) {
     using nlohmann::json;
-    catalogueLoaded_ = true;  // an explicit load stands in for the file
+    EnsureCatalogue();  // the file first, so what is loaded here can replace its entries
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
@@ -188,6 +188,7 @@ Shader& Rendering::AddShader(std::string name,
 }
 
 Shader& Rendering::AddShader(std::unique_ptr<Shader> shader) {
+    EnsureCatalogue();  // the file first, so shaders added in code replace its entries
     auto it = shaderIndex_.find(shader->name);
     if (it != shaderIndex_.end()) {
         shaders_[it->second] = std::move(shader);
