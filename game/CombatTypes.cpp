@@ -21,7 +21,9 @@
 #include "game/PlayerDead.h"
 #include "game/PlayerManager.h"
 #include "game/Spawner.h"
+#include "kit/CockpitIndicator.h"
 #include "kit/DamageManager.h"
+#include "kit/Radar.h"
 #include "kit/WeaponController.h"
 
 void RegisterCombatTypes(engine::TypeRegistry& r) {
@@ -55,7 +57,7 @@ void RegisterCombatTypes(engine::TypeRegistry& r) {
     r.Register<EnemyDead>("EnemyDead");
     r.Register<PlayerDead>("PlayerDead");
     r.Register<PlayerManager>("PlayerManager")
-        .Requires<PlayerController, PlayerDead>();
+        .Requires<PlayerController, CockpitIndicator, Radar, PlayerDead>();
     r.Register<Plane_Player>("Plane_Player").Requires<PlayerManager>();
     r.Register<Plane_AI>("Plane_AI").Requires<FlightAI>();
     r.Register<HPControl>("HPControl");

@@ -49,6 +49,8 @@ class FlightAI : public engine::Behaviour {
     bool attacking() const { return attacking_; }
     const engine::Vector3& patrolPoint() const { return patrolPoint_; }
     const engine::Vector3& centre() const { return centre_; }
+    // Game time of the next target pick.
+    double nextPickTime() const { return nextPick_; }
 
     void Fields(engine::FieldVisitor& f) override;
 
