@@ -149,10 +149,13 @@ InputConfig::Button ParseButton(const json& j, const std::string& loc, std::set<
 }  // namespace
 
 InputConfig InputConfig::Defaults() {
-    InputConfig c;
-    std::string error;
-    Parse(kDefaults, "built-in input settings", c, error);
-    return c;
+    static const InputConfig defaults = [] {
+        InputConfig c;
+        std::string error;
+        Parse(kDefaults, "built-in input settings", c, error);
+        return c;
+    }();
+    return defaults;
 }
 
 bool InputConfig::Parse(const std::string& text, const std::string& where, InputConfig& out,

@@ -68,6 +68,7 @@ void UiEvent::Validate(const std::string& where, std::vector<std::string>& probl
 }
 
 void UiEvent::Invoke(Component& source, const char* eventName, const MessageArg& value) {
+    if (!source.InWorld()) return;  // a template's control does nothing
     World& world = source.world();
     Log& log = world.log();
     // A call may change this event's calls (or destroy the control); work on copies.

@@ -37,7 +37,8 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
     // Runs every call, then every listener, in order. `value` is what "$value" passes. `source` is the
-    // control (for the world and for error lines), `eventName` the field name ("onClick").
+    // control (for the world and for error lines), `eventName` the field name ("onClick"). A control
+    // of a template calls nothing.
     void Invoke(Component& source, const char* eventName, const MessageArg& value = {});
     // Problems with the calls that can be seen without running them: the form, the type, the method.
     void Validate(const std::string& where, std::vector<std::string>& problems) const;
