@@ -2,10 +2,13 @@
 #include "kit/KitTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "kit/CockpitIndicator.h"
 #include "kit/CursorLock.h"
 #include "kit/DamageBase.h"
 #include "kit/DamageManager.h"
 #include "kit/EnemySpawner.h"
+#include "kit/Radar.h"
+#include "kit/ViewSwitcher.h"
 #include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
 
@@ -40,5 +43,12 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
         return true;
     };
     r.Register<EnemySpawner>("EnemySpawner");
+    r.Register<CockpitIndicator>("CockpitIndicator");
+    r.Register<Radar>("Radar");
+    r.Register<ViewSwitcher>("ViewSwitcher")
+        .Method("AddCamera", static_cast<void (ViewSwitcher::*)(engine::Ref<engine::SceneObject>)>(
+                                 &ViewSwitcher::AddCamera))
+        .Method("SwitchCamera", &ViewSwitcher::SwitchCamera)
+        .Method("NextCamera", &ViewSwitcher::NextCamera);
     r.Register<CursorLock>("CursorLock").Method("SetLocked", &CursorLock::SetLocked);
 }

@@ -1,7 +1,10 @@
 // Weapon launcher: fire interval, ammunition, reload and the creation of projectiles.
 #include "kit/WeaponLauncher.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture2D.h"
 #include "kit/DamageBase.h"
 #include "kit/DamageManager.h"
 #include "kit/WeaponController.h"
@@ -11,6 +14,15 @@ engine::SceneObject& WeaponLauncher::Craft() const {
     if (auto* dm = object().GetComponentInParent<DamageManager>()) return dm->object();
     if (auto* wc = object().GetComponentInParent<WeaponController>()) return wc->object();
     return object();
+}
+
+void WeaponLauncher::OnStart() {
+    audio_ = GetComponent<engine::AudioSource>();
+    if (!audio_ && ShotSound) {
+        auto& source = object().AddComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        audio_ = &source;
+    }
 }
 
 bool WeaponLauncher::Shoot() {
@@ -45,6 +57,8 @@ bool WeaponLauncher::Shoot() {
         }
     }
 
+    if (engine::AudioSource* a = audio_.get(); a && ShotSound) a->PlayOneShot(ShotSound, ShotVolume);
+
     if (!InfiniteAmmo) {
         --Ammo;
         if (Ammo <= 0) StartReload();
@@ -78,6 +92,7 @@ void WeaponLauncher::OnUpdate() {
 
 void WeaponLauncher::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
+    f("Icon", Icon);
     f("Projectile", Projectile);
     f("Muzzle", Muzzle);
     f("Owner", Owner);
@@ -89,4 +104,6 @@ void WeaponLauncher::Fields(engine::FieldVisitor& f) {
     f("ReloadProgress", ReloadProgress);
     f("InfiniteAmmo", InfiniteAmmo);
     f("TargetTags", TargetTags);
+    f("ShotSound", ShotSound);
+    f("ShotVolume", ShotVolume);
 }

@@ -14,9 +14,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Texture2D;
+}  // namespace engine
+
 class WeaponLauncher : public engine::Behaviour {
     KOSMARA_COMPONENT(WeaponLauncher, engine::Behaviour)
 
+    engine::Ref<engine::Texture2D> Icon;          // shown by the HUD for the current weapon
     engine::Ref<engine::SceneObject> Projectile;  // template
     // Where shots leave, along its forward axis; unset means this launcher's own transform.
     engine::Ref<engine::Transform> Muzzle;
@@ -31,6 +38,9 @@ class WeaponLauncher : public engine::Behaviour {
     float ReloadProgress = 0;  // 1 when a reload starts, 0 when it ends or none runs
     bool InfiniteAmmo = false;
     std::vector<std::string> TargetTags{"Enemy"};
+    // Played once per shot on the AudioSource of this object (one is added on start when missing).
+    engine::Ref<engine::AudioClip> ShotSound;
+    float ShotVolume = 1;
 
     // Fires one shot when the rules allow; returns whether it did.
     bool Shoot();
@@ -38,6 +48,7 @@ class WeaponLauncher : public engine::Behaviour {
     // The scene object credited with this launcher's shots (see Owner).
     engine::SceneObject& Craft() const;
 
+    void OnStart() override;
     void OnUpdate() override;
     void Fields(engine::FieldVisitor& f) override;
 
@@ -49,4 +60,5 @@ private:
     bool reloading_ = false;
     float reloadElapsed_ = 0;
     bool warnedNoProjectile_ = false;
+    engine::Ref<engine::AudioSource> audio_;
 };

@@ -1,0 +1,78 @@
+// Cockpit indicator: crosshair and target markers projected through the main camera.
+#include "kit/CockpitIndicator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+engine::GuiStyle CentredStyle(int fontSize) {
+    engine::GuiStyle s;
+    s.alignment = engine::TextAnchor::MiddleCenter;
+    s.fontSize = fontSize;
+    return s;
+}
+
+}  // namespace
+
+void CockpitIndicator::OnGui() {
+    engine::World& w = world();
+    engine::Gui& gui = w.gui();
+    if (gui.Event() != engine::GuiEventType::Repaint) return;
+    engine::Camera* cam = engine::Camera::main(w);
+    if (!cam) return;
+    const float width = static_cast<float>(w.screen().width);
+    const float height = static_cast<float>(w.screen().height);
+    static const engine::GuiStyle crossStyle = CentredStyle(0);
+    static const engine::GuiStyle distanceStyle = CentredStyle(14);
+
+    const engine::Transform& own = transform();
+    const engine::Vector3 aim = cam->WorldToScreenPoint(own.position() + own.forward() * AimDistance);
+    if (aim.z > 0) {
+        const float h = CrosshairSize * 0.5f;
+        const engine::Rect r{aim.x - h, aim.y - h, CrosshairSize, CrosshairSize};
+        if (Crosshair)
+            gui.DrawTexture(r, Crosshair.get());
+        else
+            gui.Label(r, "+", crossStyle);
+    }
+
+    const float half = MarkerSize * 0.5f;
+    const float maxSqr = MaxDistance * MaxDistance;
+    for (const std::string& tag : TargetTags)
+        w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
+            const engine::Transform& t = o.transform();
+            if (t.IsChildOf(own)) return;
+            const engine::Vector3 pos = t.position();
+            const float sqr = (pos - own.position()).SqrMagnitude();
+            if (sqr > maxSqr) return;
+            const engine::Vector3 p = cam->WorldToScreenPoint(pos);
+            if (p.z <= 0 || p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) return;
+            const engine::Rect r{p.x - half, p.y - half, MarkerSize, MarkerSize};
+            if (TargetMarker)
+                gui.DrawTexture(r, TargetMarker.get());
+            else
+                gui.Box(r, "");
+            if (ShowDistance)
+                gui.Label({p.x - 50, p.y + half, 100, 20}, std::to_string(static_cast<int>(std::sqrt(sqr))),
+                          distanceStyle);
+        });
+}
+
+void CockpitIndicator::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("CockpitCameras", CockpitCameras);
+    f("TargetTags", TargetTags);
+    f("Crosshair", Crosshair);
+    f("CrosshairSize", CrosshairSize);
+    f("AimDistance", AimDistance);
+    f("TargetMarker", TargetMarker);
+    f("MarkerSize", MarkerSize);
+    f("MaxDistance", MaxDistance);
+    f("ShowDistance", ShowDistance);
+}
