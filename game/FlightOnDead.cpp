@@ -1,4 +1,6 @@
 // Base death callback: nothing to do on its own.
 #include "game/FlightOnDead.h"
 
-void FlightOnDead::OnDead(engine::Ref<engine::SceneObject> killer) { (void)killer; }
+void FlightOnDead::OnDead(engine::Ref<engine::SceneObject> killer) {
+    (void)killer;
+}

@@ -52,7 +52,8 @@ void FlightSystem::SteerManual(float dt, Vector3& dir) {
     const joystick::VirtualAxes& stick = joystick::VirtualAxes::Of(w);
     body.AddRelativeTorque(Vector3(0, 0, hs * stick.Get(axisManevra_) * -800.0f), engine::ForceMode::Force);
     body.AddRelativeTorque(Vector3(0, hs * stick.Get(axisHorizontal_) * 800.0f, 0), engine::ForceMode::Force);
-    body.AddRelativeTorque(Vector3(vs * sign * stick.Get(axisVertical_) * -800.0f, 0, 0), engine::ForceMode::Force);
+    body.AddRelativeTorque(Vector3(vs * sign * stick.Get(axisVertical_) * -800.0f, 0, 0),
+                           engine::ForceMode::Force);
 
     // Levelling: same heading, no bank, reached at up to 100 degrees per second.
     engine::Transform& t = transform();
@@ -80,20 +81,24 @@ void FlightSystem::SteerAutopilot(float dt, Vector3& dir) {
 void FlightSystem::AxisControl(engine::Vector2 axis) {
     if (SimpleControl) LimitAxisControl.y = LimitAxisControl.x;
     const float dt = world().time().delta();
-    roll = engine::Mathf::Lerp(roll, engine::Mathf::Clamp(axis.x, -LimitAxisControl.x, LimitAxisControl.x) * SpeedRoll,
-                               dt);
+    roll = engine::Mathf::Lerp(
+        roll, engine::Mathf::Clamp(axis.x, -LimitAxisControl.x, LimitAxisControl.x) * SpeedRoll, dt);
     pitch = engine::Mathf::Lerp(
         pitch, engine::Mathf::Clamp(axis.y, -LimitAxisControl.y, LimitAxisControl.y) * SpeedPitch * 2.0f, dt);
 }
 
-void FlightSystem::TurnControl(float turn) { yaw += world().time().delta() * turn * SpeedYaw; }
+void FlightSystem::TurnControl(float turn) {
+    yaw += world().time().delta() * turn * SpeedYaw;
+}
 
 void FlightSystem::SpeedUp(float delta) {
     if (delta < 0) return;
     MoveSpeed = engine::Mathf::Lerp(MoveSpeed, SpeedMax, delta * 10.0f * world().time().delta());
 }
 
-void FlightSystem::SpeedUp() { MoveSpeed = engine::Mathf::Lerp(MoveSpeed, SpeedMax, world().time().delta() * 10.0f); }
+void FlightSystem::SpeedUp() {
+    MoveSpeed = engine::Mathf::Lerp(MoveSpeed, SpeedMax, world().time().delta() * 10.0f);
+}
 
 void FlightSystem::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);

@@ -18,7 +18,7 @@ class MotherShip : public engine::Behaviour {
     std::string TargetTag;  // what the armed launchers shoot at
     float mDroneSpeed = 1;  // nothing reads it
     float rotateSpeed = 1;  // nothing reads it
-    engine::Ref<EnemySpawner> enemySpawner;             // the last one found among the children
+    engine::Ref<EnemySpawner> enemySpawner;                    // the last one found among the children
     std::vector<engine::Ref<WeaponLauncher>> weaponLaunchers;  // armed on start, in child order
 
     void OnStart() override;

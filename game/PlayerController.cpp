@@ -27,9 +27,13 @@ void PlayerController::OnUpdate() {
     }
 }
 
-void PlayerController::FireOn() { onfire = true; }
+void PlayerController::FireOn() {
+    onfire = true;
+}
 
-void PlayerController::FireOff() { onfire = false; }
+void PlayerController::FireOff() {
+    onfire = false;
+}
 
 void PlayerController::ChangeWeapon() {
     FlightSystem* f = flight ? flight.get() : GetComponent<FlightSystem>();

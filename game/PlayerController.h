@@ -21,8 +21,8 @@ public:
     bool Active = true;
     // Copied into FlightSystem.SimpleControl every frame.
     bool SimpleControl = false;
-    bool Acceleration = false;            // editor setting; nothing reads it
-    float AccelerationSensitivity = 5;    // editor setting; nothing reads it
+    bool Acceleration = false;          // editor setting; nothing reads it
+    float AccelerationSensitivity = 5;  // editor setting; nothing reads it
 
 private:
     TouchArea controllerTouch;

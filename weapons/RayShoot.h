@@ -14,7 +14,7 @@
 namespace engine {
 class LineRenderer;
 struct RaycastHit;
-}
+}  // namespace engine
 
 class RayShoot : public DamageBase {
     KOSMARA_COMPONENT(RayShoot, DamageBase)
@@ -37,7 +37,8 @@ class RayShoot : public DamageBase {
 private:
     void IgnoreOwnerCollisions();
     // The nearest hit along the ray that is not part of the owner's hierarchy.
-    bool CastRay(const engine::Vector3& origin, const engine::Vector3& dir, float range, engine::RaycastHit& out);
+    bool CastRay(const engine::Vector3& origin, const engine::Vector3& dir, float range,
+                 engine::RaycastHit& out);
 
     engine::Vector3 startPosition;
 };

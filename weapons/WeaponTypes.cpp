@@ -4,4 +4,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "weapons/RayShoot.h"
 
-void RegisterWeaponTypes(engine::TypeRegistry& r) { r.Register<RayShoot>("RayShoot"); }
+void RegisterWeaponTypes(engine::TypeRegistry& r) {
+    r.Register<RayShoot>("RayShoot");
+}
