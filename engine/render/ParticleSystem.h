@@ -4,6 +4,7 @@
 // repeat exactly. Once the particle store has grown to maxParticles no step allocates.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -69,6 +70,11 @@ class ParticleSystem : public Behaviour {
     void SetParticles(const std::vector<Particle>& particles) {
         SetParticles(particles.data(), static_cast<int>(particles.size()));
     }
+
+    // The live particles themselves, oldest first, for code that changes them in bulk without the copies of
+    // GetParticles and SetParticles. Valid until the next step, Emit, SetParticles or Clear.
+    std::span<Particle> LiveParticles() { return {particles_.data(), particles_.size()}; }
+    std::span<const Particle> LiveParticles() const { return {particles_.data(), particles_.size()}; }
 
     // One simulation step of `dt` seconds (the world calls it every frame while enabled and active).
     void Simulate(float dt);

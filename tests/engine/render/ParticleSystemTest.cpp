@@ -278,6 +278,16 @@ TEST_F(ParticleSystemTest, GetAndSetWithABufferSmallerThanTheSystem) {
     EXPECT_EQ(p.GetParticles(nullptr, 10), 0);
 }
 
+TEST_F(ParticleSystemTest, LiveParticlesChangeInPlace) {
+    auto& p = Quiet();
+    p.Emit(3);
+    for (Particle& q : p.LiveParticles())
+        q.position = Vector3(7, 7, 7);
+    for (const Particle& q : All(p))
+        EXPECT_EQ(q.position, Vector3(7, 7, 7));
+    EXPECT_EQ(p.LiveParticles().size(), 3u);
+}
+
 TEST_F(ParticleSystemTest, SetParticlesAddsUpToMaxAndZeroLifetimeDiesNextStep) {
     auto& p = Quiet();
     p.maxParticles = 4;
