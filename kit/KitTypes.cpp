@@ -7,6 +7,8 @@
 #include "kit/DamageBase.h"
 #include "kit/DamageManager.h"
 #include "kit/EnemySpawner.h"
+#include "kit/KitBullet.h"
+#include "kit/KitMissile.h"
 #include "kit/Radar.h"
 #include "kit/ViewSwitcher.h"
 #include "kit/WeaponController.h"
@@ -42,6 +44,8 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
         static_cast<WeaponLauncher&>(c).Shoot();
         return true;
     };
+    r.Register<KitBullet>("KitBullet");
+    r.Register<KitMissile>("KitMissile");
     r.Register<EnemySpawner>("EnemySpawner");
     r.Register<CockpitIndicator>("CockpitIndicator");
     r.Register<Radar>("Radar");

@@ -16,7 +16,12 @@ class DeathRecorder : public engine::Behaviour {
     KOSMARA_COMPONENT(DeathRecorder, engine::Behaviour)
 
     std::vector<engine::Ref<engine::SceneObject>> killers;
-    void OnDead(engine::Ref<engine::SceneObject> killer) { killers.push_back(killer); }
+    // Also written here when set, so a test can read the record after the craft is gone.
+    std::vector<engine::Ref<engine::SceneObject>>* sink = nullptr;
+    void OnDead(engine::Ref<engine::SceneObject> killer) {
+        killers.push_back(killer);
+        if (sink) sink->push_back(killer);
+    }
 };
 
 // Records "ApplyDamage" without being a DamageManager (e.g. on a rigid body's object).

@@ -1,0 +1,59 @@
+// Kit missile: target choice within a cone and a bounded turn toward it.
+#include "kit/KitMissile.h"
+
+#include <limits>
+
+#include "engine/core/World.h"
+
+bool KitMissile::InCone(const engine::SceneObject& candidate, float& distance) const {
+    const engine::Transform& t = transform();
+    const engine::Vector3 to = candidate.transform().position() - t.position();
+    distance = to.Magnitude();
+    if (distance > SeekRange || distance <= 0) return false;
+    if (IsOwnerPart(candidate.transform())) return false;
+    return engine::Vector3::Angle(t.forward(), to) <= SeekAngle;
+}
+
+engine::SceneObject* KitMissile::FindTarget() const {
+    engine::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const engine::World& w = world();
+    for (const std::string& tag : TargetTags)
+        w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
+            float d = 0;
+            if (InCone(o, d) && d < bestDistance) {
+                best = &o;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+void KitMissile::Steer(float dt) {
+    float distance = 0;
+    engine::SceneObject* target = Target.get();
+    if (target && !(target->activeInHierarchy() && InCone(*target, distance))) {
+        target = nullptr;
+        Target = nullptr;
+    }
+    nextSeek_ -= dt;
+    if (!target && nextSeek_ <= 0) {
+        nextSeek_ = SeekInterval;
+        target = FindTarget();
+        Target = target;
+    }
+    if (!target) return;
+    engine::Transform& t = transform();
+    const engine::Vector3 to = target->transform().position() - t.position();
+    const engine::Quaternion want = engine::Quaternion::LookRotation(to, t.up());
+    t.SetRotation(engine::Quaternion::RotateTowards(t.rotation(), want, TurnSpeed * dt));
+}
+
+void KitMissile::Fields(engine::FieldVisitor& f) {
+    Super::Fields(f);
+    f("TurnSpeed", TurnSpeed);
+    f("SeekAngle", SeekAngle);
+    f("SeekRange", SeekRange);
+    f("SeekInterval", SeekInterval);
+    f("Target", Target);
+}
