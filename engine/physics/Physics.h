@@ -1,22 +1,93 @@
-// Rigid-body physics of a world (placeholder until the physics service lands).
+// Rigid-body physics of a world, on the Bullet library: simulation steps, ray casts, collision filtering,
+// and the contact, trigger and pointer-over calls to behaviours.
+//
+// Per fixed step (frame step 3) Simulate first takes over what game code changed since the last step
+// (transforms written, collider and body fields, colliders added or removed), applies the gathered
+// forces, steps the simulation, writes the poses of moving bodies back to their transforms and gathers
+// which collider pairs began and ended touching. DispatchEvents then calls OnContactBegin/End and
+// OnTriggerBegin/End, never from inside the simulation. A collider that is disabled or destroyed ends
+// its pairs at once (End calls to both sides that had seen the Begin).
+//
+// Ray casts see every change made before them: the first query after a step or after a change to the
+// set of colliders takes over the transforms, like a step does (SyncTransforms forces it).
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerQuery.h"
+#include "engine/render/Ray.h"
 
 namespace engine {
 
 class World;
+class Collider;
+class PhysicsScene;
+
+inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+// Every layer but "ignore raycast".
+inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 class Physics {
 public:
-    explicit Physics(World& world) : world_(world) {}
+    explicit Physics(World& world);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+    // The nearest collider along the ray within maxDistance (an infinite distance is fine) on a layer
+    // in layerMask. A collider the ray starts inside is not hit. The direction need not be unit length;
+    // a zero direction hits nothing.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+                 uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
+                 uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit);
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
+                 uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit) {
+        return Raycast(ray.origin, ray.direction, maxDistance, hit, layerMask, triggers);
+    }
+    // Whether anything lies on the segment from start to end; hit is the one nearest to start.
+    bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                  uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit);
+    // Every collider along the ray, nearest first (one hit per collider).
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance = Mathf::Infinity,
+                                       uint32_t layerMask = kDefaultRaycastLayers,
+                                       TriggerQuery triggers = TriggerQuery::Hit);
+
+    // Makes a and b pass through each other (no contacts, no trigger calls) until called with false.
+    // Kept for as long as both colliders exist, across disabling and enabling.
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    // Takes over transform and field changes now rather than at the next step or query.
+    void SyncTransforms();
+
     // Frame step 3, once per fixed step, after OnPhysicsStep of all behaviours.
-    void Simulate(float fixedDelta) { (void)fixedDelta; }
+    void Simulate(float fixedDelta);
     // Frame step 3: contact and trigger begin/end calls gathered by the last Simulate.
-    void DispatchEvents() {}
-    // Frame step 4: OnPointerOver on the object whose collider is under the pointer.
-    void DispatchPointerOver() {}
+    void DispatchEvents();
+    // Frame step 4: OnPointerOver on the object whose collider is under the pointer (a ray from the main
+    // camera through the pointer position, within the camera's clipping range and culling mask).
+    void DispatchPointerOver();
+
+    // Counts of simulated rigid bodies and colliders.
+    int bodyCount() const;
+    int colliderCount() const;
 
 private:
+    friend class Collider;
+    friend class RigidBody;
+    PhysicsScene& scene() { return *scene_; }
+
     World& world_;
+    std::unique_ptr<PhysicsScene> scene_;
 };
 
 }  // namespace engine

@@ -1,0 +1,27 @@
+// A box collider: edge lengths `size` around `center`, in the object's local (scaled) space.
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+    KOSMARA_COMPONENT(BoxCollider, Collider)
+
+    Vector3 center;
+    Vector3 size{1.0f, 1.0f, 1.0f};
+
+    ColliderGeometry Geometry() const override {
+        ColliderGeometry g;
+        g.kind = ColliderGeometry::Kind::Box;
+        g.center = center;
+        g.size = size;
+        return g;
+    }
+    void Fields(FieldVisitor& f) override {
+        Super::Fields(f);
+        f("center", center);
+        f("size", size);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// A capsule collider: a cylinder with half-sphere ends, `height` long overall (ends included) along the
+// local axis `direction` (0 x, 1 y, 2 z), around `center`.
+#pragma once
+#include <cstdint>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+    KOSMARA_COMPONENT(CapsuleCollider, Collider)
+
+    Vector3 center;
+    float radius = 0.5f;
+    float height = 2.0f;
+    int32_t direction = 1;
+
+    ColliderGeometry Geometry() const override {
+        ColliderGeometry g;
+        g.kind = ColliderGeometry::Kind::Capsule;
+        g.center = center;
+        g.radius = radius;
+        g.height = height;
+        g.direction = direction;
+        return g;
+    }
+    void Fields(FieldVisitor& f) override {
+        Super::Fields(f);
+        f("center", center);
+        f("radius", radius);
+        f("height", height);
+        f("direction", direction);
+    }
+};
+
+}  // namespace engine

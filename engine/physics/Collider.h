@@ -1,0 +1,40 @@
+// Base of the collision shapes: a collider with a rigid body on its object or an ancestor moves with that
+// body; one without is static and follows its transform. Triggers report overlaps instead of colliding.
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/physics/ColliderGeometry.h"
+
+namespace engine {
+
+class RigidBody;
+struct ColliderState;
+
+class Collider : public Behaviour {
+    KOSMARA_COMPONENT(Collider, Behaviour)
+
+    ~Collider() override;
+
+    // Reports OnTriggerBegin/End with overlapping colliders instead of colliding with them.
+    bool isTrigger = false;
+
+    // The rigid body this collider moves with: the nearest enabled one on its object or an ancestor.
+    // Null for a static collider.
+    RigidBody* attachedRigidbody() const;
+    // The shape described by the fields, unscaled.
+    virtual ColliderGeometry Geometry() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& f) override;
+
+protected:
+    Collider() = default;
+
+private:
+    friend class PhysicsScene;
+    ColliderState* state_ = nullptr;  // set while the collider is simulated
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The shape a collider's fields describe, in the collider's own unscaled local space. Physics compares
+// it with what it built at each step, so field writes take effect at the next step or ray cast.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/ObjectId.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Mesh;
+
+struct ColliderGeometry {
+    enum class Kind : uint8_t { Box, Sphere, Capsule, Mesh };
+
+    Kind kind = Kind::Box;
+    Vector3 center;                  // box, sphere, capsule
+    Vector3 size{1.0f, 1.0f, 1.0f};  // box edge lengths
+    float radius = 0.5f;             // sphere, capsule
+    float height = 2.0f;             // capsule, end caps included
+    int direction = 1;               // capsule axis: 0 x, 1 y, 2 z
+    // Mesh: the asset and the identity of its current data (a new vertex or index array is a change).
+    const Mesh* mesh = nullptr;
+    ObjectId meshId;
+    const void* meshVertices = nullptr;
+    size_t meshVertexCount = 0;
+    const void* meshTriangles = nullptr;
+    size_t meshTriangleCount = 0;
+    bool convex = false;
+
+    friend bool operator==(const ColliderGeometry& a, const ColliderGeometry& b) {
+        return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+               a.height == b.height && a.direction == b.direction && a.meshId == b.meshId &&
+               a.meshVertices == b.meshVertices && a.meshVertexCount == b.meshVertexCount &&
+               a.meshTriangles == b.meshTriangles && a.meshTriangleCount == b.meshTriangleCount &&
+               a.convex == b.convex;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+// Collider shapes: boxes, spheres and capsules as Bullet primitives, meshes as triangle trees or hulls.
+#include "engine/physics/ColliderShapes.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+// Bullet needs some thickness; rays use the exact sizes.
+constexpr float kMinExtent = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+constexpr float kHullMargin = 0.01f;
+
+Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+
+void BuildBox(ColliderState& s) {
+    const Vector3 half = Vector3::Scale(Abs(s.geometry.size), Abs(s.scale)) * 0.5f;
+    const btVector3 exact(half.x, half.y, half.z);
+    const btVector3 safe(std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
+                         std::max(half.z, kMinExtent));
+    auto box = std::make_unique<btBoxShape>(safe);
+    // The margin sits inside a box's extents; keep it inside thin boxes too.
+    box->setMargin(std::min(kBoxMargin, 0.5f * safe[safe.minAxis()]));
+    s.shape = std::move(box);
+    s.ray.kind = RayShape::Kind::Box;
+    s.ray.halfExtents = exact;
+    s.volume = 8.0f * half.x * half.y * half.z;
+}
+
+void BuildSphere(ColliderState& s) {
+    const Vector3 a = Abs(s.scale);
+    const float r = std::fabs(s.geometry.radius) * std::max({a.x, a.y, a.z});
+    s.shape = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+    s.ray.kind = RayShape::Kind::Sphere;
+    s.ray.radius = r;
+    s.volume = 4.0f / 3.0f * Mathf::PI * r * r * r;
+}
+
+void BuildCapsule(ColliderState& s) {
+    const Vector3 a = Abs(s.scale);
+    const int axis = std::clamp(s.geometry.direction, 0, 2);
+    const float axisScale = a[axis];
+    const float sideScale = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
+    const float r = std::fabs(s.geometry.radius) * sideScale;
+    const float halfLength = std::max(0.0f, std::fabs(s.geometry.height) * axisScale * 0.5f - r);
+    const float br = std::max(r, kMinExtent);
+    if (axis == 0) {
+        s.shape = std::make_unique<btCapsuleShapeX>(br, 2.0f * halfLength);
+    } else if (axis == 2) {
+        s.shape = std::make_unique<btCapsuleShapeZ>(br, 2.0f * halfLength);
+    } else {
+        s.shape = std::make_unique<btCapsuleShape>(br, 2.0f * halfLength);
+    }
+    s.ray.kind = RayShape::Kind::Capsule;
+    s.ray.radius = r;
+    s.ray.halfLength = halfLength;
+    s.ray.axis = axis;
+    s.volume = Mathf::PI * r * r * (2.0f * halfLength) + 4.0f / 3.0f * Mathf::PI * r * r * r;
+}
+
+void BuildMesh(ColliderState& s, bool convexOnly) {
+    const Mesh* mesh = s.geometry.mesh;
+    if (!mesh) return;
+    const std::vector<Vector3>& vertices = mesh->vertices();
+    const std::vector<int32_t>& triangles = mesh->triangles();
+    if (vertices.empty() || triangles.size() < 3) return;
+    s.meshVertices.clear();
+    s.meshVertices.reserve(vertices.size() * 3);
+    Vector3 lo = Vector3::positiveInfinity(), hi = Vector3::negativeInfinity();
+    for (const Vector3& v : vertices) {
+        const Vector3 p = Vector3::Scale(v, s.scale);
+        s.meshVertices.push_back(p.x);
+        s.meshVertices.push_back(p.y);
+        s.meshVertices.push_back(p.z);
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    const Vector3 extent = hi - lo;
+    s.volume =
+        std::max(extent.x, kMinExtent) * std::max(extent.y, kMinExtent) * std::max(extent.z, kMinExtent);
+    s.ray.kind = RayShape::Kind::Bullet;
+    if (convexOnly || s.geometry.convex) {
+        auto hull = std::make_unique<btConvexHullShape>(
+            s.meshVertices.data(), static_cast<int>(vertices.size()), static_cast<int>(3 * sizeof(float)));
+        hull->setMargin(kHullMargin);
+        hull->recalcLocalAabb();
+        s.shape = std::move(hull);
+        s.meshVertices.clear();  // the hull keeps its own copy
+        return;
+    }
+    s.meshIndices.assign(triangles.begin(), triangles.begin() + static_cast<long>(triangles.size() / 3 * 3));
+    auto array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(vertices.size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
+    s.shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+    s.meshInterface = std::move(array);
+}
+
+}  // namespace
+
+void BuildColliderShape(ColliderState& s, bool convexOnly) {
+    s.shape.reset();
+    s.meshInterface.reset();
+    s.meshVertices.clear();
+    s.meshIndices.clear();
+    s.ray = RayShape{};
+    s.volume = 0;
+    switch (s.geometry.kind) {
+        case ColliderGeometry::Kind::Box:
+            BuildBox(s);
+            break;
+        case ColliderGeometry::Kind::Sphere:
+            BuildSphere(s);
+            break;
+        case ColliderGeometry::Kind::Capsule:
+            BuildCapsule(s);
+            break;
+        case ColliderGeometry::Kind::Mesh:
+            BuildMesh(s, convexOnly);
+            break;
+    }
+    if (s.shape) s.shape->setUserPointer(&s);
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// The physics service: forwards to the Bullet side and turns the pointer into OnPointerOver calls.
+#include "engine/physics/Physics.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+Physics::Physics(World& world) : world_(world), scene_(std::make_unique<PhysicsScene>(world, *this)) {}
+
+Physics::~Physics() = default;
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, TriggerQuery triggers) {
+    const Vector3 d = direction.Normalized();
+    if (d == Vector3::zero()) return false;
+    PhysicsScene::RayHit h;
+    if (!scene_->Raycast(origin, d, maxDistance, layerMask, triggers, h, nullptr)) return false;
+    hit = scene_->MakeHit(h, origin, d);
+    return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                      TriggerQuery triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, maxDistance, hit, layerMask, triggers);
+}
+
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, uint32_t layerMask,
+                       TriggerQuery triggers) {
+    const Vector3 d = end - start;
+    return Raycast(start, d, d.Magnitude(), hit, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask, TriggerQuery triggers) {
+    std::vector<RaycastHit> out;
+    const Vector3 d = direction.Normalized();
+    if (d == Vector3::zero()) return out;
+    std::vector<PhysicsScene::RayHit> hits;
+    PhysicsScene::RayHit nearest;
+    scene_->Raycast(origin, d, maxDistance, layerMask, triggers, nearest, &hits);
+    out.reserve(hits.size());
+    for (const PhysicsScene::RayHit& h : hits)
+        out.push_back(scene_->MakeHit(h, origin, d));
+    return out;
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    scene_->IgnoreCollision(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return scene_->GetIgnoreCollision(a, b);
+}
+
+void Physics::SyncTransforms() {
+    scene_->Sync();
+}
+
+void Physics::Simulate(float fixedDelta) {
+    scene_->Step(fixedDelta);
+}
+
+void Physics::DispatchEvents() {
+    scene_->DispatchEvents();
+}
+
+void Physics::DispatchPointerOver() {
+    if (colliderCount() == 0) return;
+    Camera* camera = Camera::main(world_);
+    if (!camera) return;
+    const Ray ray = camera->ScreenPointToRay(world_.input().mousePosition());
+    const float reach = camera->farClipPlane - camera->nearClipPlane;
+    if (!(reach > 0)) return;
+    RaycastHit hit;
+    const uint32_t mask = static_cast<uint32_t>(camera->cullingMask) & kDefaultRaycastLayers;
+    if (!Raycast(ray.origin, ray.direction, reach, hit, mask)) return;
+    Collider* c = hit.collider.get();
+    if (!c) return;
+    world_.ForEachWithHook(c->object(), Hook::PointerOver, "OnPointerOver",
+                           [](Behaviour& b) { b.OnPointerOver(); });
+}
+
+int Physics::bodyCount() const {
+    return scene_->bodyCount();
+}
+
+int Physics::colliderCount() const {
+    return scene_->colliderCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,862 @@
+// The Bullet side of a world's physics.
+//
+// Sections: set-up | joining and leaving | sync | building bodies | step | queries | ignore pairs.
+#include "engine/physics/PhysicsScene.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/ObjectTags.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeRaycast.h"
+
+namespace engine {
+namespace {
+
+// Below these speeds for two seconds a body falls asleep (Bullet's defaults would stop slow drifters).
+constexpr float kSleepLinear = 0.05f;
+constexpr float kSleepAngular = 0.05f;
+constexpr float kMinMass = 1e-7f;
+// Rays with an infinite reach stop here.
+constexpr float kMaxRayLength = 1e6f;
+
+// ---- Pose keys: a hash of every (transform, version) on a chain, to notice writes anywhere on it.
+
+uint64_t Mix(uint64_t h, const Transform* t) {
+    uint64_t x =
+        h ^ (reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull) ^ (t->version() * 0xD6E8FEB86659FD93ull);
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ull;
+    x ^= x >> 32;
+    return x;
+}
+
+// From t up to (not including) `stop`, or to the root when stop is null; `reached` says whether stop
+// lies on the chain.
+uint64_t ChainKey(const Transform* t, const Transform* stop, bool& reached) {
+    uint64_t h = 0x243F6A8885A308D3ull;
+    for (; t; t = t->parent()) {
+        if (t == stop) {
+            reached = true;
+            return h;
+        }
+        h = Mix(h, t);
+    }
+    reached = stop == nullptr;
+    return h;
+}
+
+uint64_t ChainKey(const Transform* t) {
+    bool reached;
+    return ChainKey(t, nullptr, reached);
+}
+
+bool Same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+btTransform PoseOf(const Transform& t) {
+    return ToBt(t.position(), t.rotation());
+}
+
+bool IsIdentity(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return t.getOrigin() == btVector3(0, 0, 0) && m.getRow(0) == btVector3(1, 0, 0) &&
+           m.getRow(1) == btVector3(0, 1, 0) && m.getRow(2) == btVector3(0, 0, 1);
+}
+
+void WriteTransform(Transform& t, const btTransform& pose) {
+    const Vector3 p = FromBt(pose.getOrigin());
+    const Quaternion q = FromBt(pose.getRotation());
+    if (!t.parent()) {
+        t.SetLocalPosition(p);
+        t.SetLocalRotation(q);
+    } else {
+        t.SetPosition(p);
+        t.SetRotation(q);
+    }
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* value) {
+    auto it = std::find(v.begin(), v.end(), value);
+    if (it != v.end()) v.erase(it);
+}
+
+// Installed once: skips the parts of compound bodies that IgnoreCollision paired.
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
+    const auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
+    if (!ca || !cb || !ca->hasIgnores || !cb->hasIgnores) return true;
+    return !ca->scene->Ignored(*ca, *cb);
+}
+
+// Takes a body out of the Bullet world until it is rebuilt, so nothing refers to parts about to change.
+void TakeOut(btDiscreteDynamicsWorld& w, BodyState& b) {
+    if (b.inWorld) w.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    if (b.body) b.body->setCollisionShape(&b.empty);
+    b.compound.reset();
+    b.parts.clear();
+    b.usesCompound = false;
+    b.shapeDirty = true;
+}
+
+void ClearForces(BodyState& b) {
+    if (!b.hasForces) return;
+    b.force = b.acceleration = b.impulse = b.velocityChange = Vector3();
+    b.torque = b.angularAcceleration = b.angularImpulse = b.angularVelocityChange = Vector3();
+    b.hasForces = false;
+}
+
+}  // namespace
+
+// ---- Set-up
+
+PhysicsScene::PhysicsScene(World& world, Physics& physics)
+    : world_(world), physics_(physics), contacts_(world) {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<PhysicsDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world3d_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                         configuration_.get());
+    // Gravity, forces and drag are applied to the velocities before each step (ApplyForces).
+    world3d_->setGravity(btVector3(0, 0, 0));
+    // Static objects sleep; their boxes are refreshed when they move (PlaceOwnObject).
+    world3d_->setForceUpdateAllAabbs(false);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+}
+
+PhysicsScene::~PhysicsScene() {
+    contacts_.Clear();
+    for (auto& c : colliders_) {
+        RemoveOwnObject(*c);
+        c->collider->state_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->inWorld) world3d_->removeRigidBody(b->body.get());
+        b->rb->state_ = nullptr;
+    }
+    world3d_.reset();
+    bodies_.clear();
+    colliders_.clear();
+}
+
+// ---- Joining and leaving
+
+BodyState* PhysicsScene::FindBody(Transform& t) const {
+    for (Transform* at = &t; at; at = at->parent()) {
+        for (const auto& comp : at->object().components()) {
+            if (!comp->type().IsA(RigidBody::StaticType())) continue;
+            if (BodyState* b = static_cast<RigidBody*>(comp.get())->state_) return b;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsScene::CollectColliders(Transform& t, const BodyState* self,
+                                    std::vector<ColliderState*>& out) const {
+    for (const auto& comp : t.object().components()) {
+        if (comp->type().IsA(RigidBody::StaticType())) {
+            const BodyState* b = static_cast<RigidBody*>(comp.get())->state_;
+            if (b && b != self) return;  // a nested body keeps its own colliders
+        }
+    }
+    for (const auto& comp : t.object().components()) {
+        if (!comp->type().IsA(Collider::StaticType())) continue;
+        if (ColliderState* c = static_cast<Collider*>(comp.get())->state_) out.push_back(c);
+    }
+    for (Transform* child : t.children())
+        CollectColliders(*child, self, out);
+}
+
+void PhysicsScene::AddCollider(Collider& c) {
+    if (c.state_) return;
+    auto owned = std::make_unique<ColliderState>();
+    ColliderState& s = *owned;
+    s.collider = &c;
+    s.transform = &c.transform();
+    s.scene = this;
+    s.serial = nextSerial_++;
+    s.slot = colliders_.size();
+    s.trigger = c.isTrigger;
+    s.geometry = c.Geometry();
+    s.scale = s.transform->lossyScale();
+    s.hasIgnores = ignores_.Any(c.id());
+    c.state_ = &s;
+    colliders_.push_back(std::move(owned));
+    Attach(s, FindBody(*s.transform));
+    dirty_ = true;
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+    ColliderState* s = c.state_;
+    if (!s) return;
+    const uint64_t serial = s->serial;
+    Detach(*s);
+    const size_t slot = s->slot;
+    if (slot + 1 != colliders_.size()) {
+        colliders_[slot] = std::move(colliders_.back());
+        colliders_[slot]->slot = slot;
+    }
+    colliders_.pop_back();
+    c.state_ = nullptr;
+    dirty_ = true;
+    // Last, as it calls game code: the scene is already consistent.
+    contacts_.EndPairsOf(serial);
+}
+
+void PhysicsScene::ForgetCollider(Collider& c) {
+    for (ObjectId partner : ignores_.Forget(c.id())) {
+        auto* other = dynamic_cast<Collider*>(ObjectTable::Resolve(partner));
+        if (other && other->state_) other->state_->hasIgnores = ignores_.Any(partner);
+    }
+}
+
+void PhysicsScene::AddBody(RigidBody& rb) {
+    if (rb.state_) return;
+    auto owned = std::make_unique<BodyState>();
+    BodyState& b = *owned;
+    b.rb = &rb;
+    b.transform = &rb.transform();
+    b.scene = this;
+    b.serial = nextSerial_++;
+    b.slot = bodies_.size();
+    b.scale = b.transform->lossyScale();
+    rb.state_ = &b;
+    bodies_.push_back(std::move(owned));
+    // Colliders of its subtree now move with it (those under a nested body stay with that one).
+    std::vector<ColliderState*> mine;
+    CollectColliders(*b.transform, &b, mine);
+    for (ColliderState* c : mine) {
+        if (c->body == &b) continue;
+        Detach(*c);
+        Attach(*c, &b);
+    }
+    dirty_ = true;
+}
+
+void PhysicsScene::RemoveBody(RigidBody& rb) {
+    BodyState* b = rb.state_;
+    if (!b) return;
+    if (b->body) {
+        rb.velocity_ = FromBt(b->body->getLinearVelocity());
+        rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+        if (b->inWorld) world3d_->removeRigidBody(b->body.get());
+        b->inWorld = false;
+    }
+    std::vector<ColliderState*> moving = b->solids;
+    moving.insert(moving.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderState* c : moving)
+        Detach(*c);
+    rb.state_ = nullptr;
+    const size_t slot = b->slot;
+    if (slot + 1 != bodies_.size()) {
+        bodies_[slot] = std::move(bodies_.back());
+        bodies_[slot]->slot = slot;
+    }
+    bodies_.pop_back();  // b is gone
+    for (ColliderState* c : moving)
+        Attach(*c, FindBody(*c->transform));
+    dirty_ = true;
+}
+
+void PhysicsScene::Attach(ColliderState& c, BodyState* body) {
+    c.body = body;
+    c.needsBuild = true;
+    c.needsPlace = true;
+    c.poseKey = 0;
+    if (!body) return;
+    if (c.trigger) {
+        body->triggers.push_back(&c);
+    } else {
+        body->solids.push_back(&c);
+        TakeOut(*world3d_, *body);
+    }
+}
+
+void PhysicsScene::Detach(ColliderState& c) {
+    if (BodyState* b = c.body) {
+        if (c.trigger) {
+            EraseValue(b->triggers, &c);
+        } else {
+            EraseValue(b->solids, &c);
+            TakeOut(*world3d_, *b);
+        }
+    }
+    RemoveOwnObject(c);
+    c.body = nullptr;
+}
+
+void PhysicsScene::Reattach(ColliderState& c) {
+    BodyState* now = FindBody(*c.transform);
+    if (now == c.body) return;
+    Detach(c);
+    Attach(c, now);
+}
+
+void PhysicsScene::RemoveOwnObject(ColliderState& c) {
+    if (c.objectInWorld) world3d_->removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
+}
+
+void PhysicsScene::AddOwnObject(ColliderState& c) {
+    if (c.objectInWorld || !c.shape) return;
+    if (!c.object) c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object;
+    o.setCollisionShape(c.shape.get());
+    o.setUserPointer(&c);
+    o.setUserIndex(kColliderTag);
+    int flags = 0;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (!c.body) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(c.body ? ObjectPose(*c.body) * c.local : c.local);
+    o.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world3d_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c.objectInWorld = true;
+}
+
+// ---- Sync
+
+void PhysicsScene::SyncForQuery() {
+    const uint64_t frame = world_.time().frameCount();
+    if (dirty_ || frame != syncedFrame_) Sync();
+    if (aabbsStale_) {
+        world3d_->updateAabbs();
+        aabbsStale_ = false;
+    }
+}
+
+void PhysicsScene::Sync() {
+    dirty_ = false;
+    syncedFrame_ = world_.time().frameCount();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        SyncBody(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        SyncCollider(*colliders_[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i]->shapeDirty) BuildBody(*bodies_[i]);
+}
+
+btTransform PhysicsScene::ObjectPose(const BodyState& b) const {
+    if (!b.body || b.shapeDirty) return PoseOf(*b.transform);
+    const btTransform& w = b.body->getWorldTransform();
+    return b.offsetIdentity ? w : w * b.offsetInverse;
+}
+
+void PhysicsScene::SyncBody(BodyState& b) {
+    const RigidBody& rb = *b.rb;
+    if (!Same(rb.mass, b.mass) || rb.isKinematic != b.kinematic || rb.constraints != b.constraints ||
+        rb.automaticCenterOfMass != b.automaticCenterOfMass ||
+        (!rb.automaticCenterOfMass && !(rb.customCenterOfMass == b.customCenterOfMass)))
+        b.shapeDirty = true;
+    const uint64_t key = ChainKey(b.transform);
+    if (key == b.poseKey) return;
+    b.poseKey = key;
+    const Vector3 scale = b.transform->lossyScale();
+    if (!(scale == b.scale)) {
+        b.scale = scale;
+        for (ColliderState* c : b.solids)
+            c->needsBuild = c->needsPlace = true;
+        for (ColliderState* c : b.triggers)
+            c->needsBuild = c->needsPlace = true;
+    }
+    // Written by game code: the body goes where its transform now is.
+    if (!b.shapeDirty && b.body) {
+        const btTransform pose = b.offsetIdentity ? PoseOf(*b.transform) : PoseOf(*b.transform) * b.offset;
+        if (b.kinematic) {
+            b.body->setWorldTransform(pose);
+        } else {
+            b.body->setCenterOfMassTransform(pose);
+            b.body->activate(true);
+        }
+        if (b.inWorld) world3d_->updateSingleAabb(b.body.get());
+    }
+    for (ColliderState* c : b.triggers)
+        c->needsPlace = true;
+}
+
+void PhysicsScene::SyncCollider(ColliderState& c) {
+    const Collider& col = *c.collider;
+    if (col.isTrigger != c.trigger) {
+        BodyState* body = c.body;
+        Detach(c);
+        c.trigger = col.isTrigger;
+        Attach(c, body);
+    }
+    const ColliderGeometry g = col.Geometry();
+    if (!(g == c.geometry)) {
+        c.geometry = g;
+        c.needsBuild = c.needsPlace = true;
+    }
+    // Where it sits: relative to its body, or in the world.
+    const Transform* stop = c.body ? c.body->transform : nullptr;
+    if (c.transform != stop) {
+        bool reached = false;
+        const uint64_t key = ChainKey(c.transform, stop, reached);
+        if (key != c.poseKey) {
+            if (!reached || !c.body) Reattach(c);  // reparented: it may belong to another body now
+            c.poseKey = key;
+            c.needsPlace = true;
+            const Vector3 scale = c.transform->lossyScale();
+            if (!(scale == c.scale)) {
+                c.scale = scale;
+                c.needsBuild = true;
+            }
+        }
+    }
+    const bool solidPart = c.body && !c.trigger;
+    if (c.needsBuild) {
+        if (solidPart) {
+            TakeOut(*world3d_, *c.body);
+        } else {
+            RemoveOwnObject(c);
+        }
+        BuildColliderShape(c, c.body != nullptr);
+        c.needsBuild = false;
+    }
+    if (c.needsPlace) {
+        c.needsPlace = false;
+        const Transform& t = *c.transform;
+        if (c.body) {
+            const Transform& bt = *c.body->transform;
+            if (&t == &bt) {
+                c.local = btTransform(btQuaternion::getIdentity(),
+                                      ToBt(Vector3::Scale(c.scale, c.geometry.center)));
+            } else {
+                const Quaternion inv = Quaternion::Inverse(bt.rotation());
+                c.local =
+                    ToBt(inv * (t.TransformPoint(c.geometry.center) - bt.position()), inv * t.rotation());
+            }
+        } else {
+            c.local = ToBt(t.TransformPoint(c.geometry.center), t.rotation());
+        }
+        if (solidPart) {
+            TakeOut(*world3d_, *c.body);
+        } else {
+            PlaceOwnObject(c);
+        }
+    }
+    if (!solidPart && !c.objectInWorld) AddOwnObject(c);
+}
+
+void PhysicsScene::PlaceOwnObject(ColliderState& c) {
+    if (!c.object) return;
+    c.object->setWorldTransform(c.body ? ObjectPose(*c.body) * c.local : c.local);
+    if (c.objectInWorld) world3d_->updateSingleAabb(c.object.get());
+}
+
+// ---- Building bodies
+
+void PhysicsScene::BuildBody(BodyState& b) {
+    RigidBody& rb = *b.rb;
+    TakeOut(*world3d_, b);
+    b.mass = rb.mass;
+    b.kinematic = rb.isKinematic;
+    b.constraints = rb.constraints;
+    b.automaticCenterOfMass = rb.automaticCenterOfMass;
+    b.customCenterOfMass = rb.customCenterOfMass;
+
+    for (ColliderState* c : b.solids)
+        if (c->shape) b.parts.push_back(c);
+    // Parts keep creation order, so a scene builds the same compound every time.
+    std::sort(b.parts.begin(), b.parts.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+
+    // Centre of mass: the volume-weighted centre of the parts (uniform density), unless set.
+    Vector3 com;
+    if (!b.automaticCenterOfMass) {
+        com = b.customCenterOfMass;
+    } else if (!b.parts.empty()) {
+        float volume = 0;
+        btVector3 sum(0, 0, 0);
+        for (const ColliderState* c : b.parts) {
+            volume += c->volume;
+            sum += c->local.getOrigin() * c->volume;
+        }
+        if (volume > 0) {
+            com = FromBt(sum / volume);
+        } else {
+            for (const ColliderState* c : b.parts)
+                sum += c->local.getOrigin();
+            com = FromBt(sum / static_cast<float>(b.parts.size()));
+        }
+    }
+
+    const float mass = b.kinematic ? 0.0f : (rb.mass > kMinMass ? rb.mass : kMinMass);
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = &b.empty;
+    if (b.parts.size() == 1 && b.automaticCenterOfMass) {
+        // One part: the Bullet frame is the part's own, so Bullet uses the shape as it is.
+        b.offset = b.parts[0]->local;
+        shape = b.parts[0]->shape.get();
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    } else {
+        b.offset = btTransform(btQuaternion::getIdentity(), ToBt(com));
+        const btTransform toOffset = b.offset.inverse();
+        if (!b.parts.empty()) {
+            b.compound =
+                std::make_unique<btCompoundShape>(b.parts.size() > 8, static_cast<int>(b.parts.size()));
+            float volume = 0;
+            for (const ColliderState* c : b.parts)
+                volume += c->volume;
+            btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+            for (ColliderState* c : b.parts) {
+                const btTransform child = toOffset * c->local;
+                b.compound->addChildShape(child, c->shape.get());
+                if (mass <= 0) continue;
+                const float share =
+                    volume > 0 ? mass * c->volume / volume : mass / static_cast<float>(b.parts.size());
+                btVector3 own;
+                c->shape->calculateLocalInertia(share, own);
+                // Rotated into the body frame, then moved to the centre of mass (parallel axes).
+                const btMatrix3x3& r = child.getBasis();
+                const btMatrix3x3 rotated = r.scaled(own) * r.transpose();
+                const btVector3 d = child.getOrigin();
+                const btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),  //
+                                        -d.y() * d.x(), d.dot(d) - d.y() * d.y(), -d.y() * d.z(),  //
+                                        -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
+                for (int i = 0; i < 3; ++i)
+                    sum[i] += rotated[i] + shift[i] * share;
+            }
+            inertia = btVector3(sum[0][0], sum[1][1], sum[2][2]);
+            shape = b.compound.get();
+            b.usesCompound = true;
+        } else if (mass > 0) {
+            inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube's
+        }
+    }
+    b.offsetInverse = b.offset.inverse();
+    b.offsetIdentity = IsIdentity(b.offset);
+    b.centerOfMass = b.parts.size() == 1 && b.automaticCenterOfMass ? FromBt(b.offset.getOrigin()) : com;
+
+    const btTransform objectPose = PoseOf(*b.transform);
+    const btTransform pose = b.offsetIdentity ? objectPose : objectPose * b.offset;
+    btVector3 v(0, 0, 0), w(0, 0, 0);
+    if (!b.body) {
+        v = ToBt(rb.velocity_);
+        w = ToBt(rb.angularVelocity_);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(kBodyTag);
+    } else {
+        v = b.body->getLinearVelocity();
+        w = b.body->getAngularVelocity();
+        // The centre of mass may have moved: keep the velocity of the body's points.
+        v += w.cross(pose.getOrigin() - b.body->getCenterOfMassPosition());
+        b.body->setCollisionShape(shape);
+    }
+    btRigidBody& body = *b.body;
+    body.setMassProps(mass, inertia);
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    const int32_t k = b.constraints;
+    body.setLinearFactor(
+        btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+    body.setDamping(0, 0);
+    body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+    body.setCenterOfMassTransform(pose);
+    if (b.kinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setLinearVelocity(v * body.getLinearFactor());
+        body.setAngularVelocity(w * body.getAngularFactor());
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    body.updateInertiaTensor();
+    world3d_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    b.shapeDirty = false;
+    b.poseKey = ChainKey(b.transform);
+    for (ColliderState* c : b.triggers)
+        PlaceOwnObject(*c);
+}
+
+void PhysicsScene::MoveBody(BodyState& b, const Vector3* position, const Quaternion* rotation,
+                            bool teleport) {
+    Transform& t = *b.transform;
+    if (position) t.SetPosition(*position);
+    if (rotation) t.SetRotation(*rotation);
+    b.poseKey = ChainKey(b.transform);
+    if (!b.body || b.shapeDirty) return;  // the rebuild places it
+    const btTransform pose = b.offsetIdentity ? PoseOf(t) : PoseOf(t) * b.offset;
+    if (b.kinematic) {
+        b.body->setWorldTransform(pose);
+        if (teleport) b.body->setInterpolationWorldTransform(pose);
+    } else {
+        b.body->setCenterOfMassTransform(pose);
+        b.body->activate(true);
+    }
+    if (b.inWorld) world3d_->updateSingleAabb(b.body.get());
+    for (ColliderState* c : b.triggers)
+        PlaceOwnObject(*c);
+}
+
+// ---- Step
+
+void PhysicsScene::ApplyForces(float dt) {
+    const Vector3 gravity = physics_.gravity;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState& b = *bodies_[i];
+        btRigidBody* body = b.body.get();
+        b.activeInStep = false;
+        if (!body || !b.inWorld || b.kinematic) {
+            ClearForces(b);
+            continue;
+        }
+        if (b.hasForces) body->activate();
+        if (!body->isActive()) continue;
+        b.activeInStep = true;
+        const RigidBody& rb = *b.rb;
+        btVector3 v = body->getLinearVelocity();
+        btVector3 w = body->getAngularVelocity();
+        if (b.hasForces) {
+            const float invMass = body->getInvMass();
+            v += ToBt((b.force * invMass + b.acceleration) * dt + b.impulse * invMass + b.velocityChange);
+            w += body->getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angularImpulse) +
+                 ToBt(b.angularAcceleration * dt + b.angularVelocityChange);
+            ClearForces(b);
+        }
+        if (rb.useGravity) v += ToBt(gravity * dt);
+        if (rb.drag != 0) v *= std::max(0.0f, 1.0f - rb.drag * dt);
+        if (rb.angularDrag != 0) w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
+        if (b.constraints != 0) {
+            v *= body->getLinearFactor();
+            w *= body->getAngularFactor();
+        }
+        body->setLinearVelocity(v);
+        body->setAngularVelocity(w);
+        b.stepVelocity = FromBt(v);
+    }
+}
+
+void PhysicsScene::WriteBack() {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState& b = *bodies_[i];
+        if (!b.activeInStep) continue;
+        btRigidBody& body = *b.body;
+        const float maxW = b.rb->maxAngularVelocity;
+        const btVector3 w = body.getAngularVelocity();
+        if (maxW >= 0 && w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
+        const btTransform& pose = body.getWorldTransform();
+        if (b.offsetIdentity) {
+            WriteTransform(*b.transform, pose);
+        } else {
+            WriteTransform(*b.transform, pose * b.offsetInverse);
+        }
+        b.poseKey = ChainKey(b.transform);
+        if (!b.triggers.empty()) {
+            const btTransform object = b.offsetIdentity ? pose : pose * b.offsetInverse;
+            for (ColliderState* c : b.triggers)
+                if (c->object) c->object->setWorldTransform(object * c->local);
+        }
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    Sync();
+    ApplyForces(dt);
+    world3d_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    contacts_.Gather(*dispatcher_);
+    aabbsStale_ = true;
+    dirty_ = true;  // the next query takes over what the contact calls change
+}
+
+// ---- Queries
+
+namespace {
+
+class RayQuery : public btBroadphaseRayCallback {
+public:
+    RayQuery(const btVector3& from, const btVector3& dir, float length, float maxDistance, uint32_t mask,
+             bool hitTriggers, std::vector<PhysicsScene::RayHit>* all)
+        : from_(from),
+          dir_(dir),
+          length_(length),
+          maxDistance_(maxDistance),
+          mask_(mask),
+          hitTriggers_(hitTriggers),
+          all_(all) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ColliderState* c = OwnColliderOf(o)) {
+            Test(*c, o->getWorldTransform(), o);
+        } else if (BodyState* b = BodyOf(o)) {
+            const btTransform& w = o->getWorldTransform();
+            if (!b->usesCompound) {
+                if (!b->parts.empty()) Test(*b->parts[0], w, o);
+            } else {
+                for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
+                    Test(*b->parts[static_cast<size_t>(i)], w * b->compound->getChildTransform(i), o);
+            }
+        }
+        return true;
+    }
+
+    PhysicsScene::RayHit nearest;
+    bool found = false;
+
+private:
+    void Test(ColliderState& c, const btTransform& pose, const btCollisionObject* o) {
+        const uint32_t layer = static_cast<uint32_t>(c.collider->object().layer());
+        if (!((1u << layer) & mask_)) return;
+        if (c.trigger && !hitTriggers_) return;
+        float t = 0;
+        btVector3 n;
+        if (c.ray.kind == RayShape::Kind::Bullet) {
+            if (!TestWithBullet(c, pose, o, t, n)) return;
+        } else {
+            const btMatrix3x3& basis = pose.getBasis();
+            const btVector3 lo = (from_ - pose.getOrigin()) * basis;
+            const btVector3 ld = dir_ * basis;
+            if (!RayPrimitive(c.ray, lo, ld, t, n)) return;
+            n = basis * n;
+        }
+        if (t > maxDistance_) return;
+        PhysicsScene::RayHit hit{&c, t, n};
+        if (all_) all_->push_back(hit);
+        if (!found || t < nearest.distance ||
+            (t == nearest.distance && c.serial < nearest.collider->serial)) {
+            nearest = hit;
+            found = true;
+        }
+    }
+
+    // Meshes and hulls: Bullet's own test, on the part of the ray inside the shape's box (for precision).
+    bool TestWithBullet(ColliderState& c, const btTransform& pose, const btCollisionObject* o, float& t,
+                        btVector3& n) {
+        btVector3 lo, hi;
+        c.shape->getAabb(pose, lo, hi);
+        float t0 = 0, t1 = length_;
+        for (int i = 0; i < 3; ++i) {
+            if (dir_[i] == 0) {
+                if (from_[i] < lo[i] || from_[i] > hi[i]) return false;
+                continue;
+            }
+            float a = (lo[i] - from_[i]) * m_rayDirectionInverse[i];
+            float b = (hi[i] - from_[i]) * m_rayDirectionInverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        t0 = std::max(0.0f, t0 - 1e-3f);
+        t1 = std::min(length_, t1 + 1e-3f);
+        const btVector3 a = from_ + dir_ * t0, b = from_ + dir_ * t1;
+        btCollisionWorld::ClosestRayResultCallback result(a, b);
+        result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btTransform fromPose(btQuaternion::getIdentity(), a), toPose(btQuaternion::getIdentity(), b);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), c.shape.get(),
+                                        pose, result);
+        if (!result.hasHit()) return false;
+        t = t0 + result.m_closestHitFraction * (t1 - t0);
+        n = result.m_hitNormalWorld.normalized();
+        return true;
+    }
+
+    btVector3 from_, dir_;
+    float length_, maxDistance_;
+    uint32_t mask_;
+    bool hitTriggers_;
+    std::vector<PhysicsScene::RayHit>* all_;
+};
+
+}  // namespace
+
+bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance,
+                           uint32_t layerMask, TriggerQuery triggers, RayHit& nearest,
+                           std::vector<RayHit>* all) {
+    if (!(maxDistance >= 0)) return false;
+    SyncForQuery();
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), dir = ToBt(unitDirection);
+    RayQuery query(from, dir, length, maxDistance, layerMask, triggers == TriggerQuery::Hit, all);
+    broadphase_->rayTest(from, from + dir * length, query);
+    if (all) {
+        std::sort(all->begin(), all->end(), [](const RayHit& a, const RayHit& b) {
+            return a.distance != b.distance ? a.distance < b.distance
+                                            : a.collider->serial < b.collider->serial;
+        });
+    }
+    if (!query.found) return false;
+    nearest = query.nearest;
+    return true;
+}
+
+RaycastHit PhysicsScene::MakeHit(const RayHit& h, const Vector3& origin, const Vector3& unitDirection) const {
+    RaycastHit out;
+    out.distance = h.distance;
+    out.point = origin + unitDirection * h.distance;
+    out.normal = FromBt(h.normal);
+    out.collider = Ref<Collider>(h.collider->collider);
+    if (const BodyState* b = h.collider->body) {
+        out.rigidbody = Ref<RigidBody>(b->rb);
+        out.transform = Ref<Transform>(b->transform);
+    } else {
+        out.transform = Ref<Transform>(h.collider->transform);
+    }
+    return out;
+}
+
+// ---- Ignore pairs
+
+bool PhysicsScene::Ignored(const ColliderState& a, const ColliderState& b) const {
+    return ignores_.Contains(a.collider->id(), b.collider->id());
+}
+
+bool PhysicsScene::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return ignores_.Contains(a.id(), b.id());
+}
+
+void PhysicsScene::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b || !ignores_.Set(a.id(), b.id(), ignore)) return;
+    if (a.state_) a.state_->hasIgnores = ignores_.Any(a.id());
+    if (b.state_) b.state_->hasIgnores = ignores_.Any(b.id());
+    if (!ignore || !a.state_ || !b.state_) return;
+    // Drop what Bullet already knows of the pair, so no old contact points stay in play.
+    auto objectOf = [](const ColliderState& s) -> btCollisionObject* {
+        if (s.body && !s.trigger) return s.body->inWorld ? s.body->body.get() : nullptr;
+        return s.objectInWorld ? s.object.get() : nullptr;
+    };
+    btCollisionObject* oa = objectOf(*a.state_);
+    btCollisionObject* ob = objectOf(*b.state_);
+    if (!oa || !ob || oa == ob) return;
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    if (btBroadphasePair* pair = cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
+        cache->cleanOverlappingPair(*pair, dispatcher_.get());
+}
+
+}  // namespace engine

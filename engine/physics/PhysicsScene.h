@@ -1,0 +1,118 @@
+// The Bullet side of a world's physics (internal to engine/physics): the Bullet world, the states of
+// simulated bodies and colliders, taking over game-side changes, stepping, writing poses back, queries.
+//
+// Sections of PhysicsScene.cpp: set-up | bodies and colliders joining and leaving | sync (game side to
+// Bullet) | building bodies | step | queries | ignore pairs.
+#pragma once
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/BodyState.h"
+#include "engine/physics/ColliderState.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/IgnoreSet.h"
+#include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsDispatcher.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerQuery.h"
+
+namespace engine {
+
+class World;
+class Physics;
+class Collider;
+class RigidBody;
+
+class PhysicsScene {
+public:
+    PhysicsScene(World& world, Physics& physics);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // ---- Components joining and leaving (their OnEnable / OnDisable / OnDestroy)
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ForgetCollider(Collider& c);
+    void AddBody(RigidBody& rb);
+    void RemoveBody(RigidBody& rb);
+
+    // ---- Frame
+    // Takes over transforms, fields and membership changes made by game code.
+    void Sync();
+    // Syncs if anything may have changed since the last sync (a step ran, or colliders came or went).
+    void SyncForQuery();
+    void Step(float dt);
+    void DispatchEvents() { contacts_.Dispatch(); }
+
+    // ---- Bodies (RigidBody's calls)
+    // Moves a body and its transform; `teleport` also clears what a kinematic body would derive as motion.
+    void MoveBody(BodyState& b, const Vector3* position, const Quaternion* rotation, bool teleport);
+
+    // ---- Queries
+    struct RayHit {
+        ColliderState* collider = nullptr;
+        float distance = 0;
+        btVector3 normal{0, 0, 0};
+    };
+    // The nearest hit (or, with `all`, every hit) along origin + t * unitDirection, t in [0, maxDistance].
+    bool Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance, uint32_t layerMask,
+                 TriggerQuery triggers, RayHit& nearest, std::vector<RayHit>* all);
+    RaycastHit MakeHit(const RayHit& h, const Vector3& origin, const Vector3& unitDirection) const;
+
+    // ---- Ignore pairs
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    bool Ignored(const ColliderState& a, const ColliderState& b) const;
+
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+private:
+    // Membership.
+    BodyState* FindBody(Transform& t) const;
+    void Attach(ColliderState& c, BodyState* body);
+    void Detach(ColliderState& c);
+    void Reattach(ColliderState& c);
+    void RemoveOwnObject(ColliderState& c);
+    void AddOwnObject(ColliderState& c);
+    void CollectColliders(Transform& t, const BodyState* self, std::vector<ColliderState*>& out) const;
+
+    // Sync.
+    void SyncBody(BodyState& b);
+    void SyncCollider(ColliderState& c);
+    void PlaceOwnObject(ColliderState& c);
+    btTransform ObjectPose(const BodyState& b) const;
+    void BuildBody(BodyState& b);
+    void ApplyForces(float dt);
+    void WriteBack();
+
+    World& world_;
+    Physics& physics_;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<PhysicsDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world3d_;
+    PairFilter pairFilter_;
+
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    uint64_t nextSerial_ = 1;
+    ContactTracker contacts_;
+    IgnoreSet ignores_;
+
+    // Query syncing: a query syncs once after each step or membership change.
+    bool dirty_ = true;
+    bool aabbsStale_ = false;  // bodies moved by a step since the broadphase boxes were refreshed
+    uint64_t syncedFrame_ = ~0ull;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// A sphere collider of `radius` around `center`; the radius grows with the largest axis of the world scale.
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+    KOSMARA_COMPONENT(SphereCollider, Collider)
+
+    Vector3 center;
+    float radius = 0.5f;
+
+    ColliderGeometry Geometry() const override {
+        ColliderGeometry g;
+        g.kind = ColliderGeometry::Kind::Sphere;
+        g.center = center;
+        g.radius = radius;
+        return g;
+    }
+    void Fields(FieldVisitor& f) override {
+        Super::Fields(f);
+        f("center", center);
+        f("radius", radius);
+    }
+};
+
+}  // namespace engine
