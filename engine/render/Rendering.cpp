@@ -1,11 +1,11 @@
 // Cameras before the GUI, the shader catalogue and the global shader properties of a world.
 #include "engine/render/Rendering.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -50,11 +50,7 @@ void Rendering::PreCull() {
 // ---- Shader catalogue
 
 std::string Rendering::CataloguePath() const {
-    std::string root = world_.options().contentRoot;
-    if (root.empty())
-        if (const char* env = std::getenv("KOSMARA_CONTENT_DIR")) root = env;
-    if (root.empty()) root = "content";
-    return root + "/settings/shaders.json";
+    return (world_.resources().contentRoot() / "settings" / "shaders.json").string();
 }
 
 void Rendering::EnsureCatalogue() {
@@ -65,8 +61,8 @@ void Rendering::EnsureCatalogue() {
     if (!in) {
         world_.log().Warning(
             "Shader catalogue '" + path +
-            "' could not be read: only shaders added in code can be found. Check the content "
-            "root (WorldOptions::contentRoot or KOSMARA_CONTENT_DIR).");
+            "' could not be read: only shaders added in code or listed among the content's assets can "
+            "be found. Check the content root (WorldOptions::contentRoot).");
         return;
     }
     std::ostringstream text;
@@ -176,7 +172,9 @@ bool Rendering::LoadCatalogue(std::string_view text, const std::string& source) 
 Shader* Rendering::FindShader(std::string_view name) {
     EnsureCatalogue();
     auto it = shaderIndex_.find(name);
-    return it == shaderIndex_.end() ? nullptr : shaders_[it->second].get();
+    if (it != shaderIndex_.end()) return shaders_[it->second].get();
+    // Shaders may also be listed among the content's named assets.
+    return world_.resources().FindAsset<Shader>(name);
 }
 
 Shader& Rendering::AddShader(std::string name,

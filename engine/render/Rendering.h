@@ -38,6 +38,7 @@ public:
     // ---- Shader catalogue
     // The catalogue file: <content root>/settings/shaders.json, read on the first lookup.
     std::string CataloguePath() const;
+    // A catalogue shader (the file, then those added in code), else a Shader among the content's assets.
     Shader* FindShader(std::string_view name);
     // Adds a shader to the catalogue (replacing one of the same name) and returns it.
     Shader& AddShader(std::string name,

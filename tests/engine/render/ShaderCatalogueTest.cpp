@@ -1,5 +1,9 @@
 // Shader lookup by name over the content catalogue, shaders added in code, and catalogue errors.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/render/Rendering.h"
 #include "engine/render/Shader.h"
@@ -59,6 +63,27 @@ TEST_F(ShaderCatalogueTest, MissingCatalogueIsAWarningAndFindsNothing) {
     ResetWorld(o);
     EXPECT_FALSE(Shader::Find(*world, "Standard"));
     EXPECT_TRUE(LogHas(LogLevel::Warning, "/nonexistent/kosmara-content/settings/shaders.json"));
+}
+
+TEST_F(ShaderCatalogueTest, ShadersListedAmongTheContentAssetsAreFoundToo) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kosmara-shaders-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "settings");
+    std::filesystem::create_directories(root / "assets");
+    std::ofstream(root / "settings" / "shaders.json") << R"({"shaders": [{"name": "FromCatalogue"}]})";
+    std::ofstream(root / "assets" / "shaders.json")
+        << R"([{"type": "Shader", "name": "FromAssets", "propertyNames": ["_Glow"], "propertyTypes": ["Float"]}])";
+    WorldOptions o = kosmara::testing::TestOptions();
+    o.contentRoot = root.string();
+    ResetWorld(o);
+    EXPECT_TRUE(Shader::Find(*world, "FromCatalogue"));
+    Ref<Shader> fromAssets = Shader::Find(*world, "FromAssets");
+    ASSERT_TRUE(fromAssets);
+    EXPECT_TRUE(fromAssets->HasProperty("_Glow"));
+    EXPECT_FALSE(Shader::Find(*world, "Standard"));
+    EXPECT_EQ(Errors() + Warnings(), 0) << LogText();
+    ResetWorld();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(ShaderCatalogueTest, MalformedCataloguesAddNothingAndNameTheLocation) {
