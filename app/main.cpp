@@ -1,7 +1,18 @@
-// The `kosmara` command-line runner.
-#include <cstdio>
+// The `kosmara` command-line runner: a dispatcher of subcommands, each defined in its own file.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("kosmara: the runner is not built yet");
-    return 0;
+#include "app/AllTypes.h"
+#include "app/CheckCommand.h"
+#include "app/PlayCommand.h"
+
+int main(int argc, char** argv) {
+    kosmara::app::RegisterAllTypes();
+    CLI::App app{"kosmara: the Kosmara game, headless: play it, or check its content"};
+    app.require_subcommand(1);
+    int exitCode = 0;
+    // One line per subcommand; each sets exitCode when it runs.
+    kosmara::app::AddCheckCommand(app, exitCode);
+    kosmara::app::AddPlayCommand(app, exitCode);
+    CLI11_PARSE(app, argc, argv);
+    return exitCode;
 }

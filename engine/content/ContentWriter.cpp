@@ -46,8 +46,9 @@ Json Floats(std::initializer_list<float> values) {
 
 class Writer {
 public:
-    Writer(const SceneObject& root, const Resources* resources) : resources_(resources) {
-        IndexPaths(root, root.name());
+    Writer(const std::vector<const SceneObject*>& roots, const Resources* resources) : resources_(resources) {
+        for (const SceneObject* r : roots)
+            IndexPaths(*r, r->name());
     }
 
     Json Object(const SceneObject& o) {
@@ -199,11 +200,23 @@ private:
 }  // namespace
 
 Json ContentWriter::Write(const SceneObject& root) const {
-    return Writer(root, resources_).Object(root);
+    return Writer({&root}, resources_).Object(root);
+}
+
+Json ContentWriter::WriteScene(const std::vector<const SceneObject*>& roots) const {
+    Writer w(roots, resources_);
+    Json list = Json::array();
+    for (const SceneObject* r : roots)
+        list.push_back(w.Object(*r));
+    return list;
 }
 
 std::string Describe(const SceneObject& object, const Resources* resources) {
     return ContentWriter(resources).Write(object).dump(2);
+}
+
+std::string DescribeScene(const std::vector<const SceneObject*>& roots, const Resources* resources) {
+    return ContentWriter(resources).WriteScene(roots).dump(2);
 }
 
 }  // namespace engine

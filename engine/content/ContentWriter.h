@@ -2,6 +2,7 @@
 // for diagnostics (Describe) and to check that loading gives back what was described.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/content/JsonText.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,8 @@ public:
     // The tree as a template file. References inside the tree are by path from `root`; references to
     // anything outside it that content cannot name are written as {"outside": "Path"} (which does not load).
     Json Write(const SceneObject& root) const;
+    // Several roots as a scene file (a list), references between them by path.
+    Json WriteScene(const std::vector<const SceneObject*>& roots) const;
 
 private:
     const Resources* resources_;
@@ -25,5 +28,7 @@ private:
 
 // The tree under `object` as indented content JSON.
 std::string Describe(const SceneObject& object, const Resources* resources = nullptr);
+// A whole scene, e.g. the world's roots.
+std::string DescribeScene(const std::vector<const SceneObject*>& roots, const Resources* resources = nullptr);
 
 }  // namespace engine

@@ -21,11 +21,19 @@ public:
 // a tree must point at the same place in the other tree; references out of it at the same object.
 class TreeCompare {
 public:
-    TreeCompare(const SceneObject& a, const SceneObject& b) : rootA_(a), rootB_(b) {
-        Index(a, a.name(), pathsA_);
-        Index(b, b.name(), pathsB_);
+    TreeCompare(const SceneObject& a, const SceneObject& b) : TreeCompare(std::vector{&a}, std::vector{&b}) {}
+    TreeCompare(std::vector<const SceneObject*> a, std::vector<const SceneObject*> b)
+        : rootsA_(std::move(a)), rootsB_(std::move(b)) {
+        for (const SceneObject* r : rootsA_)
+            Index(*r, r->name(), pathsA_);
+        for (const SceneObject* r : rootsB_)
+            Index(*r, r->name(), pathsB_);
     }
-    void Run() { Objects(rootA_, rootB_); }
+    void Run() {
+        ASSERT_EQ(rootsA_.size(), rootsB_.size());
+        for (size_t i = 0; i < rootsA_.size(); ++i)
+            Objects(*rootsA_[i], *rootsB_[i]);
+    }
 
 private:
     static void Index(const SceneObject& o, const std::string& path,
@@ -133,8 +141,7 @@ private:
         }
     }
 
-    const SceneObject& rootA_;
-    const SceneObject& rootB_;
+    std::vector<const SceneObject*> rootsA_, rootsB_;
     std::unordered_map<const Object*, std::string> pathsA_, pathsB_;
 };
 
@@ -234,6 +241,23 @@ TEST_F(ContentWriterTest, ReferencesOutOfTheTreeAreShownButDoNotLoad) {
     EXPECT_EQ(j["components"][0]["target"], Json::parse(R"({"outside": "Live"})"));
     LoadedContent loaded = Text(j.dump());
     EXPECT_FALSE(loaded.ok());
+}
+
+TEST_F(ContentWriterTest, AWholeSceneKeepsReferencesBetweenRoots) {
+    const auto* level = resources().LoadScene("Level");
+    ASSERT_NE(level, nullptr) << LogText();
+    std::vector<const SceneObject*> roots;
+    for (const auto& r : *level)
+        roots.push_back(r.get());
+    const std::string text = DescribeScene(roots, &resources());
+    LoadedContent loaded = Text(text, ContentKind::Scene, "scenes/S.json");
+    ASSERT_TRUE(loaded.ok()) << Lines(loaded.errors)[0] << "\n" << text;
+    std::vector<const SceneObject*> back;
+    for (const auto& r : loaded.roots)
+        back.push_back(r.get());
+    TreeCompare(roots, back).Run();
+    EXPECT_EQ(loaded.roots[0]->GetComponent<ContentCounter>()->other.get(),
+              loaded.roots[1]->GetComponent<ContentCounter>());
 }
 
 }  // namespace

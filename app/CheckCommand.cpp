@@ -1,0 +1,90 @@
+// The content check: every file is loaded through the same Resources a game uses, in a quiet world.
+#include "app/CheckCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/content/Resources.h"
+#include "engine/content/Scenes.h"
+#include "engine/core/World.h"
+
+namespace kosmara::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Prefab/Craft/Enemy" for content/resources/Prefab/Craft/Enemy.json, in name order.
+std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return names;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+        std::string rel = fs::relative(it->path(), folder, ec).generic_string();
+        names.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+int CheckCommand::Run(std::ostream& out) {
+    engine::WorldOptions options;
+    options.settingsInMemory = true;
+    options.contentRoot = options_.contentDir;
+    engine::World world(options);
+    world.log().AddSink([](const engine::LogEntry&) {});  // errors are printed below, each once
+    const fs::path root = world.resources().contentRoot();
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        out << "kosmara check: no content folder at " << root.string() << "\n";
+        return 2;
+    }
+
+    size_t files = 0, errors = 0;
+    auto report = [&](const std::vector<engine::ContentError>& list) {
+        for (const engine::ContentError& e : list)
+            out << e.ToString() << "\n";
+        errors += list.size();
+    };
+
+    ++files;
+    report(world.scenes().BuildListErrors());
+    const std::vector<std::string> scenes = JsonFilesUnder(root / "scenes");
+    const auto& buildList = world.scenes().BuildList();
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        if (std::find(scenes.begin(), scenes.end(), buildList[i]) != scenes.end()) continue;
+        report({{"build.json", "/scenes/" + std::to_string(i), 0, 0,
+                 "scene '" + buildList[i] + "' has no file scenes/" + buildList[i] + ".json", true}});
+    }
+
+    files += JsonFilesUnder(root / "assets").size();
+    report(world.resources().CheckAssets());
+    for (const std::string& name : scenes) {
+        ++files;
+        report(world.resources().CheckScene(name));
+    }
+    for (const std::string& path : JsonFilesUnder(root / "resources")) {
+        ++files;
+        report(world.resources().CheckTemplate(path));
+    }
+    out << "checked " << files << " files in " << root.string() << ": " << errors
+        << (errors == 1 ? " error" : " errors") << "\n";
+    return errors == 0 ? 0 : 1;
+}
+
+void AddCheckCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* check = app.add_subcommand(
+        "check", "Load every scene, template and asset of the content folder and report every error");
+    check->add_option("--content", options->contentDir, "Content folder (default: the built-in content)");
+    check->callback([options, &exitCode] { exitCode = CheckCommand(*options).Run(std::cout); });
+}
+
+}  // namespace kosmara::app

@@ -1,0 +1,87 @@
+// `kosmara check`: every error of every content file with its location, a count, and the exit code.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CheckCommand.h"
+#include "engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CheckProbe : public engine::Behaviour {
+    KOSMARA_COMPONENT(CheckProbe, engine::Behaviour)
+    float Speed = 0;
+    engine::Ref<engine::SceneObject> target;
+    void Fields(engine::FieldVisitor& f) override {
+        f("Speed", Speed);
+        f("target", target);
+    }
+};
+
+class CheckCommandTest : public ::testing::Test {
+protected:
+    CheckCommandTest() : root_(fs::temp_directory_path() / ("kosmara-check-" + std::to_string(::getpid()))) {
+        engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+        engine::TypeRegistry::Global().Register<CheckProbe>("CheckProbe");
+        fs::remove_all(root_);
+        Write("build.json", R"({"scenes": ["Menu"]})");
+        Write("scenes/Menu.json",
+              R"([{"name": "Menu", "components": [{"type": "CheckProbe", "target": {"ref": "Menu"}}]}])");
+        Write("resources/Prefab/Craft/Enemy.json",
+              R"({"name": "Enemy", "components": [{"type": "CheckProbe", "Speed": 3}]})");
+        Write("resources/Prefab/Mission.json",
+              R"({"name": "Mission", "children": [{"instance": "Prefab/Craft/Enemy"}]})");
+    }
+    ~CheckCommandTest() override { fs::remove_all(root_); }
+
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel) << text;
+    }
+    int Run(const fs::path& root) {
+        out_.str("");
+        return kosmara::app::CheckCommand({root.string()}).Run(out_);
+    }
+    std::string Root() const { return fs::weakly_canonical(root_).string(); }
+
+    fs::path root_;
+    std::ostringstream out_;
+};
+
+TEST_F(CheckCommandTest, CleanContentPassesWithACount) {
+    EXPECT_EQ(Run(root_), 0);
+    EXPECT_EQ(out_.str(), "checked 4 files in " + Root() + ": 0 errors\n");
+}
+
+TEST_F(CheckCommandTest, EveryErrorIsReportedWithItsLocation) {
+    Write("build.json", R"({"scenes": ["Menu", "GameScene"]})");
+    Write("resources/Prefab/Craft/Enemy.json",
+          R"({"name": "Enemy", "components": [{"type": "CheckProbe", "Speed": "fast"}]})");
+    Write("resources/Prefab/Broken.json", "{\"name\": \"Broken\",\n  \"children\": [}");
+    Write("scenes/Menu.json",
+          R"([{"name": "Menu", "components": [{"type": "CheckProbe", "target": {"ref": "Nowhere"}}]}])");
+    EXPECT_EQ(Run(root_), 1);
+    EXPECT_EQ(
+        out_.str(),
+        "build.json: /scenes/1: scene 'GameScene' has no file scenes/GameScene.json\n"
+        "scenes/Menu.json: /0/components/0/target/ref: no object at 'Nowhere' in this file\n"
+        "resources/Prefab/Broken.json:2:16: invalid JSON: syntax error while parsing value - unexpected '}'; "
+        "expected '[', '{', or a literal\n"
+        "resources/Prefab/Craft/Enemy.json: /components/0/Speed: expected a number, got \"fast\"\n"
+        "resources/Prefab/Mission.json: /children/0/instance: cannot use template 'Prefab/Craft/Enemy': "
+        "resources/Prefab/Craft/Enemy.json has errors\n"
+        "checked 5 files in " +
+            Root() + ": 5 errors\n");
+}
+
+TEST_F(CheckCommandTest, AMissingContentFolderIsItsOwnFailure) {
+    EXPECT_EQ(Run(root_ / "nope"), 2);
+    EXPECT_EQ(out_.str(), "kosmara check: no content folder at " + Root() + "/nope\n");
+}
+
+}  // namespace
