@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 // Before PlayerController.h, whose inline accessors need these two types complete.
@@ -70,18 +69,31 @@ void GameUI::DrawHud() {
     label.alignment = TextAnchor::UpperLeft;
     label.fontSize = 30;
 
-    gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(game->Killed));
-    gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(game->Score));
-    engine::Ref<DamageManager> armour = play->GetComponent<DamageManager>();
-    gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP));
+    // A scene or craft missing one of the HUD's sources draws the rest and says so once.
+    if (GameManager* g = game.get()) {
+        gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(g->Killed));
+        gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(g->Score));
+    } else {
+        WarnOnce(kNoGameManager, "there is no GameManager in the scene; kills and score are not shown");
+    }
+    if (const DamageManager* armour = play->GetComponent<DamageManager>()) {
+        gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP));
+    } else {
+        WarnOnce(kNoDamageManager, "the player's craft '" + play->object().name() +
+                                       "' has no DamageManager; the armour is not shown");
+    }
 
+    const WeaponLauncher* current = weapon ? weapon->CurrentLauncher() : nullptr;
+    if (!current) {
+        WarnOnce(kNoLauncher,
+                 "the player's craft '" + play->object().name() +
+                     "' has no current weapon launcher (no WeaponController, an index outside its "
+                     "list, or an empty entry); the weapon is not shown");
+        return;
+    }
+    const WeaponLauncher& launcher = *current;
     const float W = static_cast<float>(w.screen().width);
     const float H = static_cast<float>(w.screen().height);
-    const int32_t index = weapon->CurrentIndex;
-    if (index < 0 || static_cast<size_t>(index) >= weapon->Launchers.size())
-        throw std::out_of_range("the weapon controller's current index " + std::to_string(index) +
-                                " is outside its " + std::to_string(weapon->Launchers.size()) + " launchers");
-    const WeaponLauncher& launcher = *weapon->Launchers[static_cast<size_t>(index)];
     if (launcher.Icon) gui.DrawTexture(Rect(W - 100, H - 100, 80, 80), launcher.Icon.get());
 
     label.alignment = TextAnchor::UpperRight;
@@ -95,6 +107,12 @@ void GameUI::DrawHud() {
         gui.Label(ammoRect, std::to_string(launcher.Ammo));
     }
     label.alignment = TextAnchor::UpperLeft;
+}
+
+void GameUI::WarnOnce(uint8_t what, const std::string& text) {
+    if (warned_ & what) return;
+    warned_ |= what;
+    world().log().Warning("GameUI on '" + object().name() + "': " + text);
 }
 
 void GameUI::RunGameOverSwitch() {

@@ -4,6 +4,7 @@
 // nothing. Escape while playing moves to 2; GameManager::GameOver moves to 1 from either.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/Engine.h"
 
@@ -42,9 +43,13 @@ private:
     void RunGameOverSwitch();
     void FindPlayer();
     void AdvanceAdvertPacing();
+    void WarnOnce(uint8_t what, const std::string& text);
+
+    enum : uint8_t { kNoGameManager = 1, kNoDamageManager = 2, kNoLauncher = 4 };
 
     engine::Ref<GameManager> game;
     engine::Ref<PlayerController> play;
     engine::Ref<WeaponController> weapon;
     bool HideControlPanel = false;
+    uint8_t warned_ = 0;  // the missing HUD sources already reported
 };

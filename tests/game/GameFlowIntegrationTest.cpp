@@ -2,6 +2,8 @@
 // bootstrap, a game over, the game-over menu's restart, and the way back to the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameFlowWorld.h"
 #include "engine/content/Scenes.h"
 #include "engine/settings/Settings.h"
@@ -16,8 +18,26 @@
 namespace kosmara::testing {
 namespace {
 
+// The real content, with the fallback mission replaced by one made of this library's types only: the
+// real missions arm their craft with weapons from a library above this one, which these tests do not
+// link (the runner's tests play the real missions).
 class GameFlowIntegrationTest : public GameFlowWorld {
 protected:
+    GameFlowIntegrationTest() {
+        std::filesystem::copy(KOSMARA_CONTENT_DIR, content.root(), std::filesystem::copy_options::recursive);
+        content.Write("content/resources/Prefab/Scenes/MainMenu.json", R"({
+            "name": "TestMission",
+            "children": [
+                {"name": "Player", "tag": "Player", "position": [0, 0, -50],
+                 "components": [{"type": "Plane_Player"}],
+                 "children": [{"name": "Gun", "components": [{"type": "WeaponLauncher", "Ammo": 12}]}]}
+            ]
+        })");
+        engine::WorldOptions options = TestOptions();
+        options.contentRoot = content.root().string();
+        ResetWorld(options);
+    }
+
     // Clicks the UI button at `path` in the active scene, as a player would.
     void Click(const std::string& path) {
         engine::SceneObject* o = world->Find(path);
@@ -31,6 +51,12 @@ protected:
         return uianim::UiAnimator::Of(*world).IsVisible("GameUI", element);
     }
     GameManager& Manager() const { return *world->FindFirst<GameManager>(); }
+    std::string LabelText(const engine::Rect& rect) const {
+        auto label = LabelAt(rect);
+        return label ? label->text : "(none)";
+    }
+
+    TempContent content;
 };
 
 TEST_F(GameFlowIntegrationTest, MenuToMissionToGameOverToRestartAndBack) {
@@ -51,8 +77,14 @@ TEST_F(GameFlowIntegrationTest, MenuToMissionToGameOverToRestartAndBack) {
     EXPECT_TRUE(Visible("ControlPanel"));
     EXPECT_FALSE(Visible("GameMenu"));
     RunFor(1.0f);
-
+    // The HUD reads the mission's craft.
     Manager().AddScore(150);
+    Frame();
+    EXPECT_EQ(LabelText(engine::Rect(20, 20, 200, 50)), "Kills 1");
+    EXPECT_EQ(LabelText(engine::Rect(20, 60, 200, 50)), "Score 150");
+    EXPECT_EQ(LabelText(engine::Rect(20, 100, 200, 50)), "Armor 100");
+    EXPECT_EQ(LabelText(engine::Rect(1920 - 230, 1080 - 120, 200, 30)), "12");
+
     Manager().GameOver();
     Frame();
     EXPECT_TRUE(Visible("GameMenu"));

@@ -203,6 +203,36 @@ TEST_F(GameUITest, FindsThePlayersCraftWhenItArrivesAfterTheHud) {
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
+TEST_F(GameUITest, AMissingSourceLeavesItsPartOutWithOneWarning) {
+    MakePlayer();
+    MakeHud();
+    Frame();
+    // No current launcher: an index outside the list, then an empty list.
+    WeaponController* weapons = player->GetComponent<WeaponController>();
+    weapons->CurrentIndex = 3;
+    Frames(3);
+    EXPECT_EQ(Drawn(DrawKind::Label).size(), 3u);
+    EXPECT_EQ(LabelAt(Rect(20, 100, 200, 50))->text, "Armor 640");
+    EXPECT_FALSE(LabelAt(kAmmoRect).has_value());
+    weapons->Launchers.clear();
+    weapons->CurrentIndex = 0;
+    Frames(3);
+    EXPECT_EQ(Drawn(DrawKind::Label).size(), 3u);
+    EXPECT_EQ(Warnings(), 1) << LogText();
+    EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "no current weapon launcher"));
+    // No game manager when the HUD started: the craft's part is still drawn.
+    world->Destroy(hudObject);
+    world->Destroy(&manager->object());
+    Frame();
+    MakeHud();
+    Frames(3);
+    EXPECT_FALSE(LabelAt(Rect(20, 20, 200, 50)).has_value());
+    EXPECT_EQ(LabelAt(Rect(20, 100, 200, 50))->text, "Armor 640");
+    EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "there is no GameManager in the scene"));
+    EXPECT_EQ(Warnings(), 3) << LogText();  // the new HUD reports the launcher once more
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
 TEST_F(GameUITest, GameOverShowsTheMenuFreesThePointerAndRunsOnce) {
     MakePlayer();
     MakeHud();
