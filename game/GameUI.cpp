@@ -5,10 +5,6 @@
 #include <limits>
 #include <string>
 
-// Before PlayerController.h, whose inline accessors need these two types complete.
-#include "game/FlightSystem.h"
-#include "kit/ViewSwitcher.h"
-
 #include "engine/content/Scenes.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSkin.h"

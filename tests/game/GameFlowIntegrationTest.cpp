@@ -6,13 +6,16 @@
 
 #include "GameFlowWorld.h"
 #include "engine/content/Scenes.h"
+#include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiButton.h"
 #include "game/GameManager.h"
 #include "game/GameUI.h"
 #include "game/LoadGameSceneWithPrefab.h"
 #include "game/Mainmeu.h"
+#include "game/PlayerController.h"
 #include "game/SensivitySave.h"
+#include "packages/joystick/VirtualAxes.h"
 #include "packages/uianim/UiAnimator.h"
 
 namespace kosmara::testing {
@@ -30,7 +33,10 @@ protected:
             "children": [
                 {"name": "Player", "tag": "Player", "position": [0, 0, -50],
                  "components": [{"type": "Plane_Player"}],
-                 "children": [{"name": "Gun", "components": [{"type": "WeaponLauncher", "Ammo": 12}]}]}
+                 "children": [
+                     {"name": "Gun", "components": [{"type": "WeaponLauncher", "Ammo": 12}]},
+                     {"name": "Missiles", "components": [{"type": "WeaponLauncher", "Ammo": 4}]}
+                 ]}
             ]
         })");
         engine::WorldOptions options = TestOptions();
@@ -51,6 +57,16 @@ protected:
         return uianim::UiAnimator::Of(*world).IsVisible("GameUI", element);
     }
     GameManager& Manager() const { return *world->FindFirst<GameManager>(); }
+    // A press of the primary pointer at `at`, held for one frame; Release lets go in the next.
+    void Touch(engine::Vector2 at) {
+        world->input().SetMousePosition(at);
+        world->input().PressMouseButton(0);
+        Frame();
+    }
+    void Release() {
+        world->input().ReleaseMouseButton(0);
+        Frame();
+    }
     std::string LabelText(const engine::Rect& rect) const {
         auto label = LabelAt(rect);
         return label ? label->text : "(none)";
@@ -84,6 +100,29 @@ TEST_F(GameFlowIntegrationTest, MenuToMissionToGameOverToRestartAndBack) {
     EXPECT_EQ(LabelText(engine::Rect(20, 60, 200, 50)), "Score 150");
     EXPECT_EQ(LabelText(engine::Rect(20, 100, 200, 50)), "Armor 100");
     EXPECT_EQ(LabelText(engine::Rect(1920 - 230, 1080 - 120, 200, 30)), "12");
+
+    // The control panel reaches the craft that came with the mission.
+    PlayerController* player = world->FindFirst<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    Touch({1680, 740});  // the fire button
+    EXPECT_TRUE(player->onfire);
+    Release();
+    EXPECT_FALSE(player->onfire);
+    Touch({1420, 780});  // the weapon switch
+    Release();
+    EXPECT_EQ(LabelText(engine::Rect(1920 - 230, 1080 - 120, 200, 30)), "4");
+    joystick::VirtualAxes& axes = joystick::VirtualAxes::Of(*world);
+    Touch({390, 860});  // the stick, pushed right
+    EXPECT_GT(axes.Get("Horizontal"), 0.5f);
+    EXPECT_NEAR(axes.Get("Vertical"), 0.0f, 1e-4f);
+    Release();
+    Touch({220, 700});  // pushed up
+    EXPECT_GT(axes.Get("Vertical"), 0.5f);
+    Release();
+    Touch({780, 950});  // the roll stick, right
+    EXPECT_GT(axes.Get("Manevra"), 0.5f);
+    Release();
+    EXPECT_EQ(axes.Get("Manevra"), 0.0f);
 
     Manager().GameOver();
     Frame();
