@@ -50,15 +50,16 @@ inline void Shift(Particle* ps, int n, const Vector3& offset) {
         ps[i].position += offset;
 }
 
-// What a dust field does each frame: distance to the centre, re-spawn beyond the range, a push, and an
-// alpha fade toward the rim.
+// What a dust field does each frame during a warp: distance to the centre, re-spawn beyond the range, a
+// push, and an alpha fade toward the rim.
 inline void DustPass(Particle* ps, int n, const Vector3& centre, const Vector3& push) {
     const float range = 200.0f, spawn = 190.0f, fade = 100.0f;
     for (int i = 0; i < n; ++i) {
         Particle& p = ps[i];
         float d = Vector3::Distance(p.position, centre);
         if (d > range) {
-            p.position = centre + (p.position - centre).Normalized() * spawn;
+            // A fixed direction per particle stands in for the game's random one.
+            p.position = centre + p.velocity.Normalized() * spawn;
             d = spawn;
         }
         p.position += push;
@@ -77,10 +78,8 @@ template <bool kDust>
 void BM_ParticleGetMoveSet(benchmark::State& state) {
     Field field;
     std::vector<Particle> buffer(kParticles);
-    float t = 0;
+    const Vector3 push(0, 0, -0.5f);
     for (auto _ : state) {
-        t += 0.001f;
-        const Vector3 push(0, 0, t > 1 ? -t : t);
         for (ParticleSystem* p : field.systems) {
             const int n = p->GetParticles(buffer.data(), kParticles);
             if constexpr (kDust)
@@ -100,10 +99,8 @@ void BM_ParticlePlainLoop(benchmark::State& state) {
     std::vector<std::vector<Particle>> arrays(kSystems);
     for (int i = 0; i < kSystems; ++i)
         field.systems[i]->GetParticles(arrays[i]);
-    float t = 0;
+    const Vector3 push(0, 0, -0.5f);
     for (auto _ : state) {
-        t += 0.001f;
-        const Vector3 push(0, 0, t > 1 ? -t : t);
         for (std::vector<Particle>& a : arrays) {
             if constexpr (kDust)
                 DustPass(a.data(), static_cast<int>(a.size()), Vector3::zero(), push);
@@ -120,10 +117,8 @@ void BM_ParticlePlainLoop(benchmark::State& state) {
 template <bool kDust>
 void BM_ParticleInPlace(benchmark::State& state) {
     Field field;
-    float t = 0;
+    const Vector3 push(0, 0, -0.5f);
     for (auto _ : state) {
-        t += 0.001f;
-        const Vector3 push(0, 0, t > 1 ? -t : t);
         for (ParticleSystem* p : field.systems) {
             std::span<Particle> live = p->LiveParticles();
             if constexpr (kDust)

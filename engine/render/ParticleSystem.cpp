@@ -149,11 +149,12 @@ void ParticleSystem::Simulate(float dt) {
     const size_t n = particles_.size();
     Particle* ps = particles_.data();
     for (size_t r = 0; r < n; ++r) {
-        Particle p = ps[r];
+        Particle& p = ps[r];
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= 0.0f) continue;
         p.position += p.velocity * dt;
-        ps[w++] = p;
+        if (w != r) ps[w] = p;  // close the gap a dead particle left
+        ++w;
     }
     particles_.resize(std::min(w, static_cast<size_t>(std::max(maxParticles, 0))));
 
