@@ -8,6 +8,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "kit/ViewSwitcher.h"
 
 namespace {
 
@@ -25,15 +26,23 @@ void CockpitIndicator::OnGui() {
     engine::Gui& gui = w.gui();
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     engine::Camera* cam = engine::Camera::main(w);
+    // A cockpit view is usually not tagged as the main camera; draw through whatever the player sees.
+    if (!cam)
+        if (ViewSwitcher* views = w.FindFirst<ViewSwitcher>()) cam = views->ActiveCamera();
     if (!cam) return;
     const float width = static_cast<float>(w.screen().width);
     const float height = static_cast<float>(w.screen().height);
     static const engine::GuiStyle crossStyle = CentredStyle(0);
     static const engine::GuiStyle distanceStyle = CentredStyle(14);
 
+    // In front of the camera and inside the screen (points beside the camera project far outside).
+    auto onScreen = [&](const engine::Vector3& p) {
+        return p.z > 0 && p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
+    };
+
     const engine::Transform& own = transform();
     const engine::Vector3 aim = cam->WorldToScreenPoint(own.position() + own.forward() * AimDistance);
-    if (aim.z > 0) {
+    if (onScreen(aim)) {
         const float h = CrosshairSize * 0.5f;
         const engine::Rect r{aim.x - h, aim.y - h, CrosshairSize, CrosshairSize};
         if (Crosshair)
@@ -52,7 +61,7 @@ void CockpitIndicator::OnGui() {
             const float sqr = (pos - own.position()).SqrMagnitude();
             if (sqr > maxSqr) return;
             const engine::Vector3 p = cam->WorldToScreenPoint(pos);
-            if (p.z <= 0 || p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) return;
+            if (!onScreen(p)) return;
             const engine::Rect r{p.x - half, p.y - half, MarkerSize, MarkerSize};
             if (TargetMarker)
                 gui.DrawTexture(r, TargetMarker.get());

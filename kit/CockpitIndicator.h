@@ -1,11 +1,14 @@
 // The craft's cockpit display: its cockpit cameras, and in the GUI's repaint pass a crosshair where the
-// craft's nose points and a marker on every object with a target tag in front of the main camera.
+// craft's nose points (when that is on screen) and a marker on every object with a target tag in front of the
+// main camera.
 //
 // The cockpit-camera list is ordered and may hold empty entries; the player's craft registers the set
 // ones with the scene's view switcher. Markers show objects within MaxDistance of the craft that lie
 // in front of the main camera and inside the screen, with their distance beneath when ShowDistance is
-// on. The craft's own hierarchy is never marked. Without a main camera nothing is drawn. Without
-// textures the crosshair is a "+" label and markers are GUI boxes, so a headless run still shows them.
+// on. The craft's own hierarchy is never marked. While no main camera is enabled (the view switcher
+// shows an untagged cockpit camera) the view switcher's active camera is used; with neither, nothing
+// is drawn. Without textures the crosshair is a "+" label and markers are GUI boxes, so a headless run still
+// shows them.
 #pragma once
 #include <string>
 #include <vector>

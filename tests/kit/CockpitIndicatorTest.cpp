@@ -6,6 +6,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "kit/ViewSwitcher.h"
 
 using namespace engine;
 
@@ -82,6 +83,26 @@ TEST_F(CockpitIndicatorTest, NothingWithoutAMainCamera) {
     cam->SetEnabled(false);
     Frame();
     EXPECT_TRUE(List().empty());
+}
+
+TEST_F(CockpitIndicatorTest, InACockpitViewItDrawsThroughTheViewSwitchersCamera) {
+    // An untagged cockpit camera turned 90 degrees right: the target ahead of it is off to the craft's side.
+    SceneObject& cockpit = Make("Cockpit");
+    cockpit.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    cockpit.AddComponent<Camera>();
+    auto& views = MakeWith<ViewSwitcher>("Views");
+    views.AddCamera(cam->object());
+    views.AddCamera(cockpit);
+    Contact({100, 0, 0});
+    indicator->ShowDistance = false;
+    Frame();
+    views.SwitchCamera(1);
+    Frame();
+    const auto& list = List();
+    ASSERT_EQ(list.size(), 1u) << "no crosshair (the nose points out of this view), one marker";
+    EXPECT_EQ(list[0].kind, DrawKind::Box);
+    EXPECT_NEAR(list[0].rect.center().x, 960, 1e-3f);
+    EXPECT_NEAR(list[0].rect.center().y, 540, 1e-3f);
 }
 
 TEST_F(CockpitIndicatorTest, KeepsItsOrderedCameraListWithEmptyEntries) {
