@@ -1,0 +1,148 @@
+// The runner end to end through the real content: determinism, record and replay, the advert pacing
+// over forced game overs, Escape, bad options and files, and the bot winning kills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Runner.h"
+
+using kosmara::app::PlayOptions;
+using kosmara::app::Runner;
+using kosmara::app::RunSummary;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunnerTest : public ::testing::Test {
+protected:
+    RunnerTest() {
+        dir_ = fs::temp_directory_path() /
+               ("kosmara-runner-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~RunnerTest() override { fs::remove_all(dir_); }
+
+    PlayOptions Options(const std::string& mission, double seconds) {
+        PlayOptions o;
+        o.mission = mission;
+        o.seconds = seconds;
+        o.settingsFile = (dir_ / ("settings-" + std::to_string(runs_++) + ".json")).string();
+        if (const char* c = std::getenv("KOSMARA_CONTENT_DIR")) o.contentDir = c;
+        return o;
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    struct Result {
+        int code;
+        RunSummary summary;
+        std::string out, err;
+    };
+    Result Play(const PlayOptions& o) {
+        std::ostringstream out, err;
+        Runner r(o, out, err);
+        int code = r.Run();
+        return {code, r.summary(), out.str(), err.str()};
+    }
+
+    fs::path dir_;
+    int runs_ = 0;
+};
+
+TEST_F(RunnerTest, SameSeedSameRunDifferentSeedDifferentRun) {
+    Result a = Play(Options("Mission1", 20));
+    Result b = Play(Options("Mission1", 20));
+    PlayOptions other = Options("Mission1", 20);
+    other.seed = 2;
+    Result c = Play(other);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.summary.ToJson(false), b.summary.ToJson(false));
+    EXPECT_EQ(a.summary.stateHash, b.summary.stateHash);
+    EXPECT_NE(a.summary.stateHash, c.summary.stateHash);
+    EXPECT_EQ(a.summary.frames, 1200);
+    EXPECT_EQ(a.summary.scene, "GameScene");
+    EXPECT_EQ(a.summary.mission, "Mission1");
+}
+
+TEST_F(RunnerTest, ARecordedRunReplaysExactly) {
+    PlayOptions o = Options("Mission1", 20);
+    o.recordFile = (dir_ / "record.json").string();
+    Result first = Play(o);
+    ASSERT_EQ(first.code, 0) << first.err;
+    PlayOptions replay = Options("", 20);
+    replay.pilot = "none";
+    replay.inputFile = o.recordFile;
+    Result second = Play(replay);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(first.summary.stateHash, second.summary.stateHash);
+    EXPECT_EQ(first.summary.ToJson(false), second.summary.ToJson(false));
+}
+
+TEST_F(RunnerTest, SevenForcedGameOversShowOneAdvertWithThePacingLines) {
+    std::string events = "[\n";
+    for (int k = 0; k < 7; ++k) {
+        double t = 1.0 + 6.0 * k;
+        events += "{\"at\": " + std::to_string(t) + ", \"damage\": 100000, \"tag\": \"Player\"},\n";
+        events += "{\"at\": " + std::to_string(t + 3.0) + ", \"click\": \"Restart\"}" + (k < 6 ? ",\n" : "\n");
+    }
+    events += "]";
+    PlayOptions o = Options("Mission1", 44);
+    o.pilot = "none";
+    o.inputFile = Write("gameovers.json", events);
+    Result r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary.gameOvers, 7);
+    EXPECT_EQ(r.summary.adsShown, 1);
+    const std::string& log = r.out;
+    size_t first = log.find("info: Show added first time");
+    ASSERT_NE(first, std::string::npos) << log;
+    size_t at = first;
+    for (const char* line : {"info: 4\n", "info: 3\n", "info: 2\n", "info: 1\n", "info: 0\n", "info: Ad Showed"}) {
+        size_t next = log.find(line, at);
+        ASSERT_NE(next, std::string::npos) << "missing " << line << " after the first game over\n" << log;
+        at = next;
+    }
+    EXPECT_NE(log.find("ads: interstitial shown"), std::string::npos);
+}
+
+TEST_F(RunnerTest, EscapeHidesTheHud) {
+    PlayOptions o = Options("Mission1", 6);
+    o.pilot = "none";
+    o.hudEvery = 2;
+    o.inputFile = Write("escape.json", R"([{"at": 3.0, "key": "Escape"}])");
+    Result r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("[   2.00s] hud: Kills 0  Score 0  Armor"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[   4.00s] hud: hidden in GameScene"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, RefusesAnUnknownMissionAndMalformedInputBeforeRunning) {
+    Result unknown = Play(Options("Mission99", 1));
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("no mission \"Mission99\"; known missions: "), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("Mission1"), std::string::npos);
+
+    PlayOptions bad = Options("Mission1", 1);
+    bad.inputFile = Write("bad.json", R"([{"at": 1.0, "click": "Restart"}, {"at": "soon", "key": "Escape"}])");
+    Result malformed = Play(bad);
+    EXPECT_EQ(malformed.code, 2);
+    EXPECT_NE(malformed.err.find("bad.json: event 1: \"at\" must be a number"), std::string::npos) << malformed.err;
+    EXPECT_EQ(malformed.summary.frames, 0);
+}
+
+TEST_F(RunnerTest, TheBotWinsKillsInMission1) {
+    Result r = Play(Options("Mission1", 120));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(r.summary.totalKills, 0) << r.out;
+    EXPECT_GT(r.summary.totalScore, 0);
+    EXPECT_EQ(r.summary.errors, 0) << r.out;
+}
+
+}  // namespace
