@@ -1,5 +1,13 @@
 // The rendering side of a world: its enabled cameras (OnPreCull before the GUI), its shader catalogue
 // and its global shader properties. Nothing reaches pixels; the state is what game code and tests read.
+//
+// The catalogue file, <content root>/settings/shaders.json, lists each shader's name and properties:
+//   {"shaders": [{"name": "Nebrix/NX_AsteroidFade",
+//                 "properties": [{"name": "_MainTex", "type": "Texture"},
+//                                {"name": "_OuterRadius", "type": "Float", "default": 1},
+//                                {"name": "_Color", "type": "Color", "default": [1, 1, 1, 1]}]}]}
+// Types: Float, Range, Color, Vector, Texture. Unknown keys, duplicate names and wrong defaults are
+// errors naming the file and JSON location; a file with errors adds nothing.
 #pragma once
 #include <memory>
 #include <string>
