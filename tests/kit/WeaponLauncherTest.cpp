@@ -2,6 +2,7 @@
 #include "kit/WeaponLauncher.h"
 
 #include "KitTestWorld.h"
+#include "engine/audio/AudioSource.h"
 #include "kit/DamageBase.h"
 #include "kit/DamageManager.h"
 
@@ -140,6 +141,22 @@ TEST_F(WeaponLauncherTest, SpreadStaysWithinItsAngle) {
         if (angle > 0.1f) deviated = true;
     }
     EXPECT_TRUE(deviated);
+}
+
+TEST_F(WeaponLauncherTest, EachShotPlaysTheShotSoundOnce) {
+    SceneObject& gun = Make("SoundGun", craft);
+    auto& l = gun.AddComponent<WeaponLauncher>();
+    l.Projectile = shot;
+    l.FireInterval = 0;
+    l.ShotSound = &world->CreateAsset<AudioClip>("Bang", 2.0f);
+    Frame(kDt);  // start: an audio source is added for the sound
+    auto* source = gun.GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->isPlaying());
+    for (int i = 0; i < 3; ++i)
+        l.Shoot();
+    EXPECT_EQ(source->oneShotCount(), 3);
+    EXPECT_EQ(launcher->object().GetComponent<AudioSource>(), nullptr) << "no sound, no source";
 }
 
 TEST_F(WeaponLauncherTest, WithoutAProjectileItWarnsOnceAndKeepsItsAmmunition) {
