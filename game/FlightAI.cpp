@@ -5,7 +5,9 @@
 #include "game/BattleCenter.h"
 #include "game/FlightSystem.h"
 #include "kit/WeaponController.h"
+#include "kit/WeaponLauncher.h"
 
+using engine::Quaternion;
 using engine::Vector3;
 
 void FlightAI::OnStart() {
@@ -25,7 +27,9 @@ void FlightAI::OnUpdate() {
     if (!flight) return;
     engine::World& w = world();
     const double now = w.time().nowPrecise();
-    const Vector3 here = transform().position();
+    const float dt = w.time().delta();
+    engine::Transform& self = transform();
+    const Vector3 here = self.position();
     if (BattleCenter* c = Center.get()) centre_ = c->transform().position();
 
     if (now >= nextPick_) {
@@ -36,28 +40,24 @@ void FlightAI::OnUpdate() {
     engine::SceneObject* t = target_.get();
     if (t && !t->activeInHierarchy()) t = nullptr;
     attacking_ = false;
-    if (!t) {
-        Patrol(*flight, here, false);
-        return;
-    }
-    const Vector3 targetPos = t->transform().position();
-    const Vector3 to = targetPos - here;
-    const float distance = to.Magnitude();
-    if (distance > TargetRange) {
+    if (t && (t->transform().position() - here).SqrMagnitude() > TargetRange * TargetRange) {
         target_ = nullptr;
-        Patrol(*flight, here, false);
+        t = nullptr;
+    }
+    if (!t) {
+        turnFight_ = 0;
+        Patrol(*flight, here);
         return;
     }
     if (now < breakUntil_) {
-        Patrol(*flight, here, false);
-        return;
-    }
-    if (distance < BreakDistance) {
-        breakUntil_ = now + BreakTime;
-        Patrol(*flight, here, true);
+        // Breaking away: fly on to the break point, then come round for a new pass.
+        flight->FollowTarget = true;
+        flight->PositionTarget = patrolPoint_;
         return;
     }
 
+    const Vector3 targetPos = t->transform().position();
+    const float distance = (targetPos - here).Magnitude();
     Vector3 aim = targetPos;
     if (ShotSpeed > 0) {
         if (engine::RigidBody* body = targetBody_.get()) {
@@ -65,13 +65,43 @@ void FlightAI::OnUpdate() {
             aim += body->velocity() * lead;
         }
     }
+    const Vector3 forward = self.forward();
+    const float offNose = Vector3::Angle(forward, aim - here);
+
+    // Too close, or circling with the target behind for too long: break away along the nose.
+    turnFight_ = offNose > TurnFightAngle ? turnFight_ + dt : 0.0f;
+    if (distance < BreakDistance || turnFight_ > TurnFightTime) {
+        turnFight_ = 0;
+        breakUntil_ = now + BreakTime;
+        const Vector3 side = w.random().InsideUnitSphere() * (PatrolRadius * 0.5f);
+        patrolPoint_ = here + forward * PatrolRadius + side;
+        hasPatrolPoint_ = true;
+        flight->FollowTarget = true;
+        flight->PositionTarget = patrolPoint_;
+        return;
+    }
+
     attacking_ = true;
     flight->FollowTarget = true;
     flight->PositionTarget = aim;
-    flight->SpeedUp();
-    if (distance <= FireRange && Vector3::Angle(transform().forward(), aim - here) <= FireAngle) {
-        if (WeaponController* weapons = flight->WeaponControl.get()) weapons->LaunchWeapon();
+    // Full speed on the run in; off the nose the craft slows, which tightens its turn.
+    if (offNose <= BoostAngle) flight->SpeedUp();
+    if (distance <= FireRange && offNose <= FireAngle) Fire(*flight, aim);
+}
+
+void FlightAI::Fire(FlightSystem& flight, const Vector3& aim) {
+    WeaponController* weapons = flight.WeaponControl.get();
+    if (!weapons) return;
+    if (AimGuns) {
+        // The guns swing within the firing cone to converge on the aim point.
+        if (WeaponLauncher* launcher = weapons->CurrentLauncher()) {
+            engine::Transform& muzzle = launcher->Muzzle ? *launcher->Muzzle : launcher->transform();
+            const Vector3 line = aim - muzzle.position();
+            if (line.SqrMagnitude() > 1e-6f)
+                muzzle.SetRotation(Quaternion::LookRotation(line, transform().up()));
+        }
     }
+    weapons->LaunchWeapon();
 }
 
 void FlightAI::PickTarget(const Vector3& here) {
@@ -95,8 +125,8 @@ void FlightAI::PickTarget(const Vector3& here) {
     targetBody_ = best ? best->GetComponentInParent<engine::RigidBody>() : nullptr;
 }
 
-void FlightAI::Patrol(FlightSystem& flight, const Vector3& here, bool forceNewPoint) {
-    if (forceNewPoint || !hasPatrolPoint_ || (patrolPoint_ - here).SqrMagnitude() < PatrolReach * PatrolReach)
+void FlightAI::Patrol(FlightSystem& flight, const Vector3& here) {
+    if (!hasPatrolPoint_ || (patrolPoint_ - here).SqrMagnitude() < PatrolReach * PatrolReach)
         NewPatrolPoint();
     flight.FollowTarget = true;
     flight.PositionTarget = patrolPoint_;
@@ -120,6 +150,10 @@ void FlightAI::Fields(engine::FieldVisitor& f) {
     f("RepickInterval", RepickInterval);
     f("BreakDistance", BreakDistance);
     f("BreakTime", BreakTime);
+    f("TurnFightAngle", TurnFightAngle);
+    f("TurnFightTime", TurnFightTime);
+    f("BoostAngle", BoostAngle);
+    f("AimGuns", AimGuns);
     f("PatrolRadius", PatrolRadius);
     f("PatrolHeight", PatrolHeight);
     f("PatrolReach", PatrolReach);

@@ -1,11 +1,13 @@
 // The AI pilot of a craft: puts its FlightSystem on autopilot and fights around the mission's BattleCenter.
 //
-// Every frame it either attacks or patrols:
+// Every frame it attacks, breaks away or patrols:
 // - attack: the nearest object carrying one of TargetTags within TargetRange (picked again every
 //   RepickInterval seconds, not every frame). It steers at a point ahead of the target by the target's
-//   velocity times the shot's flight time, speeds up, and fires the craft's weapon controller while the
-//   aim point lies within FireAngle degrees of its nose and within FireRange. Closer than
-//   BreakDistance it breaks away to a patrol point for BreakTime seconds rather than ramming.
+//   velocity times the shot's flight time, speeds up while that point is near its nose, and fires the
+//   craft's weapon controller while the point lies within FireAngle degrees of the nose and within
+//   FireRange, its guns swung onto the point.
+// - break away: closer than BreakDistance, or stuck in a turning circle with the target far off the nose,
+//   it flies on along its nose for BreakTime seconds and then comes round for a new pass.
 // - patrol: random points within PatrolRadius (PatrolHeight vertically) of the battle centre's world
 //   position, a new one whenever the craft comes within PatrolReach of the current one.
 // Per-frame work touches only cached references; the scene is searched (by tag index) only on a re-pick.
@@ -35,8 +37,17 @@ class FlightAI : public engine::Behaviour {
     float ShotSpeed = 600;
     float MaxLeadTime = 1.5f;
     float RepickInterval = 0.5f;
-    float BreakDistance = 40;
-    float BreakTime = 1.5f;
+    // Closer than BreakDistance, or with the target more than TurnFightAngle degrees off the nose for
+    // TurnFightTime seconds, it breaks away along its nose for BreakTime seconds, then comes round.
+    float BreakDistance = 60;
+    float BreakTime = 3;
+    float TurnFightAngle = 90;
+    float TurnFightTime = 4;
+    // It speeds up while the aim point lies within this many degrees of the nose; further off it lets
+    // its speed relax, which tightens its turn.
+    float BoostAngle = 60;
+    // Swing the current launcher's muzzle onto the aim point before firing (within the firing cone).
+    bool AimGuns = true;
     float PatrolRadius = 500;
     float PatrolHeight = 150;
     float PatrolReach = 80;
@@ -56,8 +67,9 @@ class FlightAI : public engine::Behaviour {
 
 private:
     void PickTarget(const engine::Vector3& here);
-    void Patrol(FlightSystem& flight, const engine::Vector3& here, bool forceNewPoint);
+    void Patrol(FlightSystem& flight, const engine::Vector3& here);
     void NewPatrolPoint();
+    void Fire(FlightSystem& flight, const engine::Vector3& aim);
 
     engine::Ref<FlightSystem> flight_;
     engine::Ref<engine::SceneObject> target_;
@@ -68,4 +80,5 @@ private:
     bool attacking_ = false;
     double nextPick_ = 0;
     double breakUntil_ = -1;
+    float turnFight_ = 0;  // seconds the target has stayed far off the nose
 };

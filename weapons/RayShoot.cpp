@@ -68,20 +68,19 @@ void RayShoot::IgnoreOwnerCollisions() {
 
 bool RayShoot::CastRay(const Vector3& origin, const Vector3& dir, float range, engine::RaycastHit& out) {
     engine::Physics& physics = world().physics();
-    engine::SceneObject* owner = Owner.get();
-    engine::Transform* ownerRoot = owner ? &owner->transform().root() : nullptr;
     Vector3 from = origin;
     float left = range;
     for (int i = 0; i <= kMaxOwnerSkips && left > 0; ++i) {
         if (!physics.Raycast(from, dir, left, out)) return false;
         engine::Collider* c = out.collider.get();
-        const bool ownPart = c && (ownerRoot ? c->transform().IsChildOf(*ownerRoot) : false);
-        const bool self = c && &c->object() == &object();
-        if (!ownPart && !self) {
+        if (!c) return false;
+        // The owner and its parts are passed through. Only its own subtree: craft placed by a mission
+        // share the mission's root, and those must stay hittable.
+        if (!IsOwnerPart(c->transform()) && &c->object() != &object()) {
             out.distance = (out.point - origin).Magnitude();
             return true;
         }
-        // Go on from just past the owner's part (a ray that starts inside a collider does not hit it).
+        // Go on from just past that part (a ray that starts inside a collider does not hit it).
         const float step = out.distance + 1e-3f;
         from += dir * step;
         left -= step;

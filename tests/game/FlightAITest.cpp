@@ -212,4 +212,67 @@ TEST_F(FlightAITest, ChasesDownAStraightFlyingTargetAndFires) {
     EXPECT_TRUE(ai.attacking());
 }
 
+TEST_F(FlightAITest, SwingsItsGunOntoTheAimPointBeforeFiring) {
+    FlightAI& ai = Pilot();
+    ai.ShotSpeed = 0;
+    const engine::Vector3 at(0, 300 * 0.1f, 300);  // about 5.7 degrees above the nose
+    Target("T", at);
+    Frame();
+    ASSERT_EQ(Shots(), 1);
+    WeaponLauncher& gun = *ai.object().GetComponentInChildren<WeaponLauncher>();
+    EXPECT_NEAR(Vector3::Angle(gun.transform().forward(), at - gun.transform().position()), 0.0f, 0.01f);
+    ai.AimGuns = false;
+    gun.transform().SetLocalRotation(Quaternion::identity());
+    Frame();
+    EXPECT_NEAR(Vector3::Angle(gun.transform().forward(), ai.transform().forward()), 0.0f, 0.01f);
+}
+
+TEST_F(FlightAITest, BreaksAwayRatherThanRamming) {
+    FlightAI& ai = Pilot();
+    ai.BreakDistance = 60;
+    ai.BreakTime = 2;
+    Target("T", Vector3(0, 0, 50));
+    Frame();
+    EXPECT_FALSE(ai.attacking());
+    // It heads for a point well ahead, not for the target.
+    const Vector3 goal = Flight(ai).PositionTarget;
+    EXPECT_GT(goal.z, ai.PatrolRadius * 0.4f);
+    RunFor(1.0f);
+    EXPECT_FALSE(ai.attacking());
+    EXPECT_EQ(Flight(ai).PositionTarget, goal);
+    RunFor(1.5f);  // the break is over and the target is far enough behind to come round for it
+    EXPECT_TRUE(ai.attacking());
+}
+
+TEST_F(FlightAITest, AStalemateTurningCircleEndsInABreak) {
+    FlightAI& ai = Pilot();
+    ai.TurnFightAngle = 90;
+    ai.TurnFightTime = 1;
+    ai.BreakDistance = 0;
+    ai.RepickInterval = 100;
+    // A target that stays right behind the craft whatever it does.
+    SceneObject& t = Target("Shadow", Vector3(0, 0, -300));
+    for (int i = 0; i < 50; ++i) {
+        t.transform().SetPosition(ai.transform().position() - ai.transform().forward() * 300);
+        Frame();
+        ASSERT_TRUE(ai.attacking()) << "frame " << i;
+    }
+    for (int i = 0; i < 20; ++i) {
+        t.transform().SetPosition(ai.transform().position() - ai.transform().forward() * 300);
+        Frame();
+    }
+    EXPECT_FALSE(ai.attacking());
+}
+
+TEST_F(FlightAITest, SlowsDownToTurnWhenTheTargetIsFarOffTheNose) {
+    FlightAI& ai = Pilot();
+    ai.BoostAngle = 60;
+    ai.TurnFightTime = 100;
+    Target("Behind", Vector3(500, 0, -200));
+    RunFor(0.2f);
+    ASSERT_TRUE(ai.attacking());
+    // Never sped up: MoveSpeed only relaxed from 10 toward Speed (17.3 after ten steps).
+    EXPECT_LT(Flight(ai).moveSpeed(), 20.0f);
+}
+
 }  // namespace

@@ -131,47 +131,45 @@ TEST_F(RayShootTest, KillsACraftThroughItsDamageManager) {
     EXPECT_FALSE(ref);
 }
 
-// The owner's root holds the owner, which holds a wing; the root has a second child, a pod. All sit in
-// the shot's path, and the shot starts inside none of them.
+// The owner's root (a mission, say) holds the owner, which holds a wing, and a second craft. The owner,
+// its wing and the other craft lie in the shot's path; the root lies off it. The shot starts inside none.
 class RayShootOwnerTest : public RayShootTest {
 protected:
     void SetUp() override {
-        root = &Make("Carrier");
-        root->transform().SetPosition(Vector3(0, 0, 10));
+        root = &Make("Mission");
+        root->transform().SetPosition(Vector3(10, 0, 0));
         root->AddComponent<engine::BoxCollider>().size = Vector3(2, 2, 2);
         root->AddComponent<HitRecorder>();
         owner = &Make("Craft", root);
-        owner->transform().SetLocalPosition(Vector3(0, 0, 10));  // z 20
+        owner->transform().SetPosition(Vector3(0, 0, 20));
         owner->AddComponent<engine::BoxCollider>().size = Vector3(2, 2, 2);
-        ownerHits = &owner->AddComponent<HitRecorder>();
+        owner->AddComponent<HitRecorder>();
         wing = &Make("Wing", owner);
-        wing->transform().SetLocalPosition(Vector3(0, 0, 10));  // z 30
+        wing->transform().SetPosition(Vector3(0, 0, 30));
         wing->AddComponent<engine::SphereCollider>().radius = 1;
         wing->AddComponent<HitRecorder>();
-        pod = &Make("Pod", root);
-        pod->transform().SetLocalPosition(Vector3(0, 0, 30));  // z 40
-        pod->AddComponent<engine::BoxCollider>().size = Vector3(2, 2, 2);
-        pod->AddComponent<HitRecorder>();
+        other = &Make("OtherCraft", root);
+        other->transform().SetPosition(Vector3(0, 0, 60));
+        other->AddComponent<engine::BoxCollider>().size = Vector3(2, 2, 2);
+        otherHits = &other->AddComponent<HitRecorder>();
     }
-    int OwnerSideHits() {
-        int n = 0;
-        for (SceneObject* o : {root, owner, wing, pod})
-            n += static_cast<int>(o->GetComponent<HitRecorder>()->hits.size());
-        return n;
-    }
+    int Hits(SceneObject* o) { return static_cast<int>(o->GetComponent<HitRecorder>()->hits.size()); }
     SceneObject* root = nullptr;
     SceneObject* owner = nullptr;
     SceneObject* wing = nullptr;
-    SceneObject* pod = nullptr;
-    HitRecorder* ownerHits = nullptr;
+    SceneObject* other = nullptr;
+    HitRecorder* otherHits = nullptr;
 };
 
-TEST_F(RayShootOwnerTest, OwnersHierarchyIsNeverHitAndTheRayGoesOnBeyondIt) {
-    HitRecorder& enemy = Box("Enemy", Vector3(0, 0, 80));
-    Shot(200, owner);
+TEST_F(RayShootOwnerTest, TheRayPassesThroughTheOwnerAndItsPartsButNotItsRootsOtherCraft) {
+    RayShoot& shot = Shot(200, owner);
     Frame();
-    EXPECT_EQ(OwnerSideHits(), 0);
-    EXPECT_EQ(enemy.hits.size(), 1u);
+    EXPECT_EQ(Hits(owner), 0);
+    EXPECT_EQ(Hits(wing), 0);
+    EXPECT_EQ(Hits(root), 0);
+    ASSERT_EQ(otherHits->hits.size(), 1u);
+    EXPECT_EQ(otherHits->hits[0].Owner.get(), owner);
+    EXPECT_NEAR(shot.AimPoint.z, 59.0f, 1e-3f);
 }
 
 TEST_F(RayShootOwnerTest, ShotsColliderIgnoresEveryColliderUnderTheOwnersRoot) {
@@ -179,20 +177,22 @@ TEST_F(RayShootOwnerTest, ShotsColliderIgnoresEveryColliderUnderTheOwnersRoot) {
     engine::SphereCollider& mine = shot.object().AddComponent<engine::SphereCollider>();
     mine.isTrigger = true;
     SceneObject& stranger = Make("Stranger");
+    stranger.transform().SetPosition(Vector3(0, 30, 0));
     auto& strangerCollider = stranger.AddComponent<engine::BoxCollider>();
     Frame();
     engine::Physics& p = world->physics();
-    for (SceneObject* o : {root, owner, wing, pod})
+    for (SceneObject* o : {root, owner, wing, other})
         EXPECT_TRUE(p.GetIgnoreCollision(mine, *o->GetComponent<engine::Collider>())) << o->name();
     EXPECT_FALSE(p.GetIgnoreCollision(mine, strangerCollider));
 }
 
-TEST_F(RayShootOwnerTest, WithoutOwnerNothingIsIgnored) {
+TEST_F(RayShootOwnerTest, WithoutOwnerNothingIsIgnoredOrPassedThrough) {
     RayShoot& shot = Shot(200);
     engine::SphereCollider& mine = shot.object().AddComponent<engine::SphereCollider>();
     Frame();
-    EXPECT_FALSE(world->physics().GetIgnoreCollision(mine, *root->GetComponent<engine::Collider>()));
-    EXPECT_EQ(root->GetComponent<HitRecorder>()->hits.size(), 1u);  // the nearest thing in the way
+    EXPECT_FALSE(world->physics().GetIgnoreCollision(mine, *owner->GetComponent<engine::Collider>()));
+    EXPECT_EQ(Hits(owner), 1);  // the nearest thing in the way
+    EXPECT_EQ(Hits(other), 0);
 }
 
 TEST_F(RayShootTest, ExplosionWithADamageBaseGetsTheShotsTargetTags) {
