@@ -35,7 +35,6 @@ void Spawner::OnUpdate() {
 void Spawner::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
     f("Objectman", Objectman);
-    f("timeSpawn", timeSpawn);
     f("timeSpawnMax", timeSpawnMax);
     f("enemyCount", enemyCount);
     f("radian", radian);

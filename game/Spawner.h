@@ -10,7 +10,7 @@ class Spawner : public engine::Behaviour {
 
     // The template to copy; its object's tag is the tag that is counted.
     engine::Ref<engine::Transform> Objectman;
-    // Frames since the last spawn; counts on every frame, spawn due or not.
+    // Frames since the last spawn; counts on every frame, spawn due or not. Internal: not authored.
     float timeSpawn = 0;
     // Frames between spawns; 0 or less means 10.
     int32_t timeSpawnMax = 0;

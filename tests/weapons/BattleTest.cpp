@@ -4,14 +4,23 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
+#include "game/BattleCenter.h"
 #include "game/CombatWorld.h"
 #include "game/EnemyDead.h"
 #include "game/FlightAI.h"
+#include "game/FlightSystem.h"
 #include "game/GameManager.h"
 #include "game/Mainmeu.h"
+#include "game/MotherShip.h"
 #include "game/PlayerController.h"
+#include "game/PlayerManager.h"
+#include "game/Spawner.h"
 #include "kit/DamageManager.h"
+#include "kit/EnemySpawner.h"
 #include "kit/KitBullet.h"
+#include "kit/KitMissile.h"
+#include "kit/ViewSwitcher.h"
+#include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
 #include "weapons/RayShoot.h"
 #include "weapons/WeaponTypes.h"
@@ -102,5 +111,70 @@ TEST_F(BattleTest, KillsByAnAlliedAIDoNotScore) {
     EXPECT_EQ(game.Killed, 0);
     EXPECT_EQ(game.Score, 0);
 }
+
+struct MissionCase {
+    const char* mission;
+    int enemyCraft;  // craft carrying EnemyDead at the start
+    bool carrier;
+    bool spawner;
+};
+
+class MissionContentTest : public BattleTest, public ::testing::WithParamInterface<MissionCase> {};
+
+TEST_P(MissionContentTest, LoadsAndAssemblesItsCraft) {
+    const MissionCase& c = GetParam();
+    OpenMission(c.mission);
+    Frame();
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_NE(world->FindFirst<BattleCenter>(), nullptr);
+    // The player's craft: marked, tagged, armed with the ray gun and the missile pod, cockpit cameras
+    // appended to the scene's view switcher after its own main camera.
+    PlayerController& pc = *world->FindFirst<PlayerController>();
+    SceneObject& player = pc.object();
+    EXPECT_EQ(player.tag(), "Player");
+    EXPECT_NE(player.GetComponent<PlayerManager>(), nullptr);
+    WeaponController& weapons = *player.GetComponent<WeaponController>();
+    ASSERT_EQ(weapons.Launchers.size(), 2u);
+    EXPECT_NE(weapons.Launchers[0]->Projectile->GetComponent<RayShoot>(), nullptr);
+    EXPECT_NE(weapons.Launchers[1]->Projectile->GetComponent<KitMissile>(), nullptr);
+    EXPECT_FALSE(weapons.Launchers[1]->InfiniteAmmo);
+    EXPECT_GT(weapons.Launchers[1]->ReloadTime, 0.0f);
+    ViewSwitcher& view = *world->FindFirst<ViewSwitcher>();
+    ASSERT_EQ(view.Cameras.size(), 3u);
+    EXPECT_EQ(view.Cameras[1]->name(), "Cockpit");
+    EXPECT_EQ(view.Cameras[2]->name(), "Chase");
+    // The enemy side.
+    int enemies = 0;
+    for (FlightAI* ai : world->FindAll<FlightAI>()) {
+        EXPECT_EQ(ai->object().tag(), "Enemy");
+        EXPECT_NE(ai->GetComponent<EnemyDead>(), nullptr);
+        EXPECT_TRUE(ai->GetComponent<FlightSystem>()->AutoPilot);
+        EXPECT_EQ(ai->Center.get(), world->FindFirst<BattleCenter>());
+        ++enemies;
+    }
+    EXPECT_EQ(enemies, c.enemyCraft);
+    MotherShip* carrier = world->FindFirst<MotherShip>();
+    EXPECT_EQ(carrier != nullptr, c.carrier);
+    if (carrier) {
+        EXPECT_EQ(carrier->object().tag(), "Enemy");
+        ASSERT_TRUE(carrier->enemySpawner);
+        EXPECT_EQ(carrier->enemySpawner->object().tag(), "Enemy");
+        ASSERT_EQ(carrier->weaponLaunchers.size(), 2u);
+        for (const auto& l : carrier->weaponLaunchers)
+            EXPECT_EQ(l->TargetTags[0], "Player");
+        SceneObject* laser = world->Find("CarrierMission/Carrier/AALaser");
+        ASSERT_NE(laser, nullptr);
+        EXPECT_EQ(laser->tag(), "Enemy");
+    }
+    EXPECT_EQ(world->FindFirst<Spawner>() != nullptr, c.spawner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionContentTest,
+                         ::testing::Values(MissionCase{"MainMenu", 3, false, false},
+                                           MissionCase{"Mission1", 0, false, true},
+                                           MissionCase{"Carrier", 2, true, false}),
+                         [](const ::testing::TestParamInfo<MissionCase>& info) {
+                             return info.param.mission;
+                         });
 
 }  // namespace
