@@ -138,11 +138,11 @@ std::vector<ContentError> AssetCatalogue::Add(const std::vector<std::pair<std::s
     }
     // References: drop files whose references cannot be met until the rest is consistent.
     auto match = [&](const PendingRef& r) {
-        std::vector<Asset*> found = Match(r.spec.target, *r.type);
+        std::vector<Asset*> found = Match(r.written.target, *r.type);
         for (const auto& s : states)
             if (s->ok)
                 for (const auto& a : s->assets)
-                    if (a->name == r.spec.target && a->type().IsA(*r.type)) found.push_back(a.get());
+                    if (a->name == r.written.target && a->type().IsA(*r.type)) found.push_back(a.get());
         return found;
     };
     std::vector<bool> refsFailed(states.size(), false);
@@ -170,9 +170,9 @@ std::vector<ContentError> AssetCatalogue::Add(const std::vector<std::pair<std::s
             } else if (refsFailed[i] || f.ok) {
                 const std::string type = FieldReader::TypeName(*r.type);
                 f.errors.At(JsonPointer::Key(r.pointer, "asset"),
-                            found.empty() ? "no " + type + " asset named '" + r.spec.target + "'"
+                            found.empty() ? "no " + type + " asset named '" + r.written.target + "'"
                                           : "ambiguous: " + std::to_string(found.size()) + " assets named '" +
-                                                r.spec.target + "' are a " + type);
+                                                r.written.target + "' are a " + type);
             }
         }
         for (ContentError& e : f.errors.errors())

@@ -434,51 +434,52 @@ const std::string& ContentLoader::OriginOf(const SceneObject& o) const {
 }
 
 void ContentLoader::Resolve(const PendingRef& r) {
-    const RefSpec& spec = r.spec;
-    const std::string kind = spec.form == RefSpec::Form::Object     ? "ref"
-                             : spec.form == RefSpec::Form::Template ? "template"
-                                                                    : "asset";
+    const ContentRef& written = r.written;
+    const std::string kind = written.form == ContentRef::Form::Object     ? "ref"
+                             : written.form == ContentRef::Form::Template ? "template"
+                                                                          : "asset";
     const std::string at = JsonPointer::Key(r.pointer, kind);
-    switch (spec.form) {
-        case RefSpec::Form::Object: {
-            auto it = paths_.find(spec.target);
+    switch (written.form) {
+        case ContentRef::Form::Object: {
+            auto it = paths_.find(written.target);
             if (it == paths_.end()) {
                 std::string hint;
-                if (roots_.size() == 1 && paths_.count(roots_[0]->name() + "/" + spec.target))
-                    hint =
-                        "; paths start with the root's name: " + Quote(roots_[0]->name() + "/" + spec.target);
-                errors_.At(at, "no object at " + Quote(spec.target) + " in this file" + hint);
+                if (roots_.size() == 1 && paths_.count(roots_[0]->name() + "/" + written.target))
+                    hint = "; paths start with the root's name: " +
+                           Quote(roots_[0]->name() + "/" + written.target);
+                errors_.At(at, "no object at " + Quote(written.target) + " in this file" + hint);
                 return;
             }
             Select(*it->second, r);
             return;
         }
-        case RefSpec::Form::Template: {
-            if (std::string problem = ContentPath::Problem(spec.target); !problem.empty()) {
-                errors_.At(at, "invalid resource path " + Quote(spec.target) + ": " + problem);
+        case ContentRef::Form::Template: {
+            if (std::string problem = ContentPath::Problem(written.target); !problem.empty()) {
+                errors_.At(at, "invalid resource path " + Quote(written.target) + ": " + problem);
                 return;
             }
-            if (kind_ == ContentKind::Template && spec.target == selfPath_) {
+            if (kind_ == ContentKind::Template && written.target == selfPath_) {
                 if (!roots_.empty()) Select(*roots_[0], r);
                 return;
             }
             std::string why;
-            const SceneObject* t = resources_.LoadNested(spec.target, why);
+            const SceneObject* t = resources_.LoadNested(written.target, why);
             if (!t) {
-                errors_.At(at, "cannot refer to template " + Quote(spec.target) + ": " + why);
+                errors_.At(at, "cannot refer to template " + Quote(written.target) + ": " + why);
                 return;
             }
             Select(const_cast<SceneObject&>(*t), r);
             return;
         }
-        case RefSpec::Form::Asset: {
-            const std::vector<Asset*> found = resources_.MatchAssets(spec.target, *r.type);
+        case ContentRef::Form::Asset: {
+            const std::vector<Asset*> found = resources_.MatchAssets(written.target, *r.type);
             if (found.size() != 1) {
                 const std::string type = FieldReader::TypeName(*r.type);
-                errors_.At(at, found.empty() ? "no " + type + " asset named " + Quote(spec.target) +
-                                                   " (assets are listed in content/assets/*.json)"
-                                             : "ambiguous: " + std::to_string(found.size()) +
-                                                   " assets named " + Quote(spec.target) + " are a " + type);
+                errors_.At(at, found.empty()
+                                   ? "no " + type + " asset named " + Quote(written.target) +
+                                         " (assets are listed in content/assets/*.json)"
+                                   : "ambiguous: " + std::to_string(found.size()) + " assets named " +
+                                         Quote(written.target) + " are a " + type);
                 return;
             }
             r.ref->SetId(found[0]->id());
@@ -492,19 +493,19 @@ void ContentLoader::Select(SceneObject& o, const PendingRef& r) {
         r.ref->SetId(o.id());
         return;
     }
-    const TypeInfo& type = r.spec.component ? *r.spec.component : *r.type;
+    const TypeInfo& type = r.written.component ? *r.written.component : *r.type;
     const std::string typeName = FieldReader::TypeName(type);
     std::vector<Component*> found;
     for (const auto& c : o.components())
         if (c->type().IsA(type)) found.push_back(c.get());
-    if (r.spec.index >= 0) {
-        if (static_cast<size_t>(r.spec.index) >= found.size()) {
+    if (r.written.index >= 0) {
+        if (static_cast<size_t>(r.written.index) >= found.size()) {
             errors_.At(JsonPointer::Key(r.pointer, "index"),
                        Quote(o.name()) + " has " + std::to_string(found.size()) + " " + typeName +
-                           " components, so no index " + std::to_string(r.spec.index));
+                           " components, so no index " + std::to_string(r.written.index));
             return;
         }
-        r.ref->SetId(found[static_cast<size_t>(r.spec.index)]->id());
+        r.ref->SetId(found[static_cast<size_t>(r.written.index)]->id());
         return;
     }
     if (found.size() != 1) {

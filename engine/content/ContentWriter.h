@@ -30,5 +30,9 @@ private:
 std::string Describe(const SceneObject& object, const Resources* resources = nullptr);
 // A whole scene, e.g. the world's roots.
 std::string DescribeScene(const std::vector<const SceneObject*>& roots, const Resources* resources = nullptr);
+inline std::string DescribeScene(const std::vector<SceneObject*>& roots,
+                                 const Resources* resources = nullptr) {
+    return DescribeScene(std::vector<const SceneObject*>(roots.begin(), roots.end()), resources);
+}
 
 }  // namespace engine

@@ -184,21 +184,21 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
     pending.ref = &ref;
     pending.type = &type;
     pending.pointer = p;
-    RefSpec& spec = pending.spec;
+    ContentRef& written = pending.written;
     int forms = 0;
     bool ok = true;
     for (const auto& [key, value] : v.items()) {
         const std::string kp = JsonPointer::Key(p, key);
         if (key == "ref" || key == "template" || key == "asset") {
             ++forms;
-            spec.form = key == "ref"        ? RefSpec::Form::Object
-                        : key == "template" ? RefSpec::Form::Template
-                                            : RefSpec::Form::Asset;
+            written.form = key == "ref"        ? ContentRef::Form::Object
+                           : key == "template" ? ContentRef::Form::Template
+                                               : ContentRef::Form::Asset;
             if (!value.is_string() || value.get<std::string>().empty()) {
                 ok = Fail(kp, key == "asset" ? "an asset name" : "a path", value);
                 continue;
             }
-            spec.target = value.get<std::string>();
+            written.target = value.get<std::string>();
         } else if (key == "component") {
             if (!value.is_string()) {
                 ok = Fail(kp, "a component type name", value);
@@ -212,7 +212,7 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
                 errors_.At(kp, TypeName(*t) + " is not a " + TypeName(type) + ", which this field holds");
                 ok = false;
             } else {
-                spec.component = t;
+                written.component = t;
             }
         } else if (key == "index") {
             int32_t i = 0;
@@ -222,7 +222,7 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
                 errors_.At(kp, "the index cannot be negative");
                 ok = false;
             } else {
-                spec.index = i;
+                written.index = i;
             }
         } else {
             errors_.At(kp,
@@ -237,8 +237,8 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
         return false;
     }
     if (!ok) return false;
-    const bool asset = spec.form == RefSpec::Form::Asset;
-    if (asset && (spec.component || spec.index >= 0)) {
+    const bool asset = written.form == ContentRef::Form::Asset;
+    if (asset && (written.component || written.index >= 0)) {
         errors_.At(p, "an asset reference has no \"component\" or \"index\"");
         return false;
     }
@@ -252,13 +252,13 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
                           ", not an asset");
         return false;
     }
-    if (IsObjectType(type) && (spec.component || spec.index >= 0)) {
+    if (IsObjectType(type) && (written.component || written.index >= 0)) {
         errors_.At(p, "this field holds an object, so the reference takes no \"component\" or \"index\"");
         return false;
     }
-    const unsigned need = spec.form == RefSpec::Form::Object     ? kObjectRefs
-                          : spec.form == RefSpec::Form::Template ? kTemplateRefs
-                                                                 : kAssetRefs;
+    const unsigned need = written.form == ContentRef::Form::Object     ? kObjectRefs
+                          : written.form == ContentRef::Form::Template ? kTemplateRefs
+                                                                       : kAssetRefs;
     if (!(allowed_ & need)) {
         errors_.At(p, "only asset references {\"asset\": name} are possible here");
         return false;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentRef.h"
 #include "engine/content/ErrorList.h"
 #include "engine/content/JsonText.h"
-#include "engine/content/RefSpec.h"
 #include "engine/core/Fields.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct RefSpec {
+struct ContentRef {
     enum class Form { Object, Template, Asset };
     Form form = Form::Object;
     std::string target;                   // object path, resource path or asset name
@@ -22,7 +22,7 @@ struct RefSpec {
 struct PendingRef {
     RefBase* ref = nullptr;
     const TypeInfo* type = nullptr;  // what the field holds
-    RefSpec spec;
+    ContentRef written;
     std::string pointer;
 };
 
