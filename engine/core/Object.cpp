@@ -17,9 +17,11 @@ struct Table {
     size_t live = 0;
 };
 
+// Never destroyed: objects held in static storage may outlive every other static, and their
+// destructors still free their slots.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 }  // namespace

@@ -130,8 +130,9 @@ void UiEvent::Invoke(Component& source, const char* eventName, const MessageArg&
     }
     if (!self) return;
     const auto listeners = listeners_;
-    for (const auto& [id, fn] : listeners) {
+    for (const auto& entry : listeners) {
         if (!self) return;
+        const Listener& fn = entry.second;
         world.Guard(source, eventName, [&] { fn(value); });
     }
 }
