@@ -91,14 +91,11 @@ std::string ReadEvent(const json& j, InputEvent& e) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON";
-        try {
-            (void)json::parse(text);
-        } catch (const json::parse_error& e) {
-            error = file + ": " + e.what();
-        }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = file + ": " + e.what();
         return std::nullopt;
     }
     if (!doc.is_array()) {
