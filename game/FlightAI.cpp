@@ -69,7 +69,7 @@ void FlightAI::OnUpdate() {
     const float offNose = Vector3::Angle(forward, aim - here);
 
     // Too close, or circling with the target behind for too long: break away along the nose.
-    turnFight_ = offNose > TurnFightAngle ? turnFight_ + dt : 0.0f;
+    turnFight_ = offNose > TurnFightAngle && distance < TurnFightRange ? turnFight_ + dt : 0.0f;
     if (distance < BreakDistance || turnFight_ > TurnFightTime) {
         turnFight_ = 0;
         breakUntil_ = now + BreakTime;
@@ -152,6 +152,7 @@ void FlightAI::Fields(engine::FieldVisitor& f) {
     f("BreakTime", BreakTime);
     f("TurnFightAngle", TurnFightAngle);
     f("TurnFightTime", TurnFightTime);
+    f("TurnFightRange", TurnFightRange);
     f("BoostAngle", BoostAngle);
     f("AimGuns", AimGuns);
     f("PatrolRadius", PatrolRadius);

@@ -37,12 +37,14 @@ class FlightAI : public engine::Behaviour {
     float ShotSpeed = 600;
     float MaxLeadTime = 1.5f;
     float RepickInterval = 0.5f;
-    // Closer than BreakDistance, or with the target more than TurnFightAngle degrees off the nose for
-    // TurnFightTime seconds, it breaks away along its nose for BreakTime seconds, then comes round.
+    // Closer than BreakDistance, or circling within TurnFightRange with the target more than
+    // TurnFightAngle degrees off the nose for TurnFightTime seconds, it breaks away along its nose for
+    // BreakTime seconds, then comes round.
     float BreakDistance = 60;
     float BreakTime = 3;
     float TurnFightAngle = 90;
     float TurnFightTime = 4;
+    float TurnFightRange = 400;
     // It speeds up while the aim point lies within this many degrees of the nose; further off it lets
     // its speed relax, which tightens its turn.
     float BoostAngle = 60;

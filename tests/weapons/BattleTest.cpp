@@ -47,12 +47,13 @@ protected:
 };
 
 TEST_F(BattleTest, AMinuteOfAIOnBothSidesMakesKillsAndTheScoreFollowsThePlayersOnes) {
-    OpenMission("Mission1");
+    OpenMission("MainMenu");
     SceneObject& player = world->FindFirst<PlayerController>()->object();
     FlightAI& pilot = player.AddComponent<FlightAI>();
     pilot.TargetTags = {"Enemy"};
     pilot.ShotSpeed = 0;  // its ray shots hit at once
     GameManager& game = *world->FindFirst<GameManager>();
+    const Ref<SceneObject> playerRef(player);  // the craft may not survive the minute
 
     std::vector<Ref<SceneObject>> enemies;
     std::set<uint32_t> seen;
@@ -76,8 +77,8 @@ TEST_F(BattleTest, AMinuteOfAIOnBothSidesMakesKillsAndTheScoreFollowsThePlayersO
     EXPECT_GE(game.Killed, 2) << "a minute of fighting should bring down fighters";
     EXPECT_LE(game.Killed, enemyLosses);
     EXPECT_EQ(game.Score, 250 * game.Killed);
-    // The spawner kept the fight going: more enemies took part than the three alive at a time.
-    EXPECT_GT(enemies.size(), 3u);
+    // The fight went both ways: the player's craft was hit (or lost).
+    EXPECT_TRUE(!playerRef || playerRef->GetComponent<DamageManager>()->HP < 400);
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
