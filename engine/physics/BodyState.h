@@ -18,18 +18,40 @@ class Transform;
 class PhysicsScene;
 struct ColliderState;
 
-struct BodyState {
+// Aligned so that what every step reads sits in the first cache lines.
+struct alignas(64) BodyState {
     RigidBody* rb = nullptr;
     Transform* transform = nullptr;
+    btRigidBody* body = nullptr;  // in bodyStorage, once built
+    uint64_t poseKey = 0;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool kinematic = false;
+    bool offsetIdentity = true;
+    bool usesCompound = false;  // else the shape is parts[0]'s (or empty)
+    bool hasForces = false;
+    bool forced = false;        // the forces of this step are in
+    bool activeInStep = false;  // awake when the last step began (its pose is written back)
+    bool queued = false;        // in the scene's list of bodies to rebuild
+    // Copied at each sync, read by the step.
+    bool useGravity = true;
+    float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
+    int32_t constraints = 0;
+
+    // Gathered for the next step.
+    Vector3 torque, force;
+    Vector3 acceleration, impulse, velocityChange;
+    Vector3 angularAcceleration, angularImpulse, angularVelocityChange;
+    Vector3 stepVelocity;  // linear velocity entering the last step, for contact reports
+
+    // The Bullet body lives here, next to what the step reads with it.
+    alignas(btRigidBody) unsigned char bodyStorage[sizeof(btRigidBody)];
+
     PhysicsScene* scene = nullptr;
     uint64_t serial = 0;
     size_t slot = 0;
-
-    std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    bool inWorld = false;
-    bool usesCompound = false;           // else the shape is parts[0]'s (or empty)
     std::vector<ColliderState*> solids;  // attached solid colliders
     std::vector<ColliderState*> parts;   // the solids with a shape, as built; compound child i is parts[i]
     std::vector<ColliderState*> triggers;
@@ -37,25 +59,24 @@ struct BodyState {
     // The Bullet frame (centre of mass, shape axes) relative to the object's frame, and its inverse.
     btTransform offset = btTransform::getIdentity();
     btTransform offsetInverse = btTransform::getIdentity();
-    bool offsetIdentity = true;
     Vector3 centerOfMass;  // object-local
 
     // As applied; compared with the component at each sync.
     float mass = 0;
-    bool kinematic = false;
-    int32_t constraints = 0;
     bool automaticCenterOfMass = true;
     Vector3 customCenterOfMass;
     Vector3 scale{1, 1, 1};
-    uint64_t poseKey = 0;
-    bool shapeDirty = true;
 
-    // Gathered for the next step.
-    Vector3 force, acceleration, impulse, velocityChange;
-    Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
-    bool hasForces = false;
-    bool activeInStep = false;  // awake when the last step began (its pose is written back)
-    Vector3 stepVelocity;       // linear velocity entering the last step, for contact reports
+    BodyState() = default;
+    BodyState(const BodyState&) = delete;
+    BodyState& operator=(const BodyState&) = delete;
+    ~BodyState() {
+        if (body) body->~btRigidBody();
+    }
+    btRigidBody& MakeBody(const btRigidBody::btRigidBodyConstructionInfo& info) {
+        body = new (bodyStorage) btRigidBody(info);
+        return *body;
+    }
 };
 
 }  // namespace engine

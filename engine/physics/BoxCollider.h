@@ -17,6 +17,9 @@ class BoxCollider : public Collider {
         g.size = size;
         return g;
     }
+    bool Describes(const ColliderGeometry& g) const override {
+        return g.kind == ColliderGeometry::Kind::Box && g.center == center && g.size == size;
+    }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
         f("center", center);

@@ -24,6 +24,10 @@ class CapsuleCollider : public Collider {
         g.direction = direction;
         return g;
     }
+    bool Describes(const ColliderGeometry& g) const override {
+        return g.kind == ColliderGeometry::Kind::Capsule && g.center == center && g.radius == radius &&
+               g.height == height && g.direction == direction;
+    }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
         f("center", center);

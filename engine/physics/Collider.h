@@ -23,6 +23,8 @@ class Collider : public Behaviour {
     RigidBody* attachedRigidbody() const;
     // The shape described by the fields, unscaled.
     virtual ColliderGeometry Geometry() const = 0;
+    // Whether the fields still describe `g` (a cheaper Geometry() == g).
+    virtual bool Describes(const ColliderGeometry& g) const { return Geometry() == g; }
 
     void OnEnable() override;
     void OnDisable() override;

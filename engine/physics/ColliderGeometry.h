@@ -14,12 +14,14 @@ class Mesh;
 struct ColliderGeometry {
     enum class Kind : uint8_t { Box, Sphere, Capsule, Mesh };
 
-    Kind kind = Kind::Box;
+    // The primitives' numbers first: physics compares them at every sync.
     Vector3 center;                  // box, sphere, capsule
     Vector3 size{1.0f, 1.0f, 1.0f};  // box edge lengths
     float radius = 0.5f;             // sphere, capsule
     float height = 2.0f;             // capsule, end caps included
     int direction = 1;               // capsule axis: 0 x, 1 y, 2 z
+    Kind kind = Kind::Box;
+    bool convex = false;
     // Mesh: the asset and the identity of its current data (a new vertex or index array is a change).
     const Mesh* mesh = nullptr;
     ObjectId meshId;
@@ -27,7 +29,6 @@ struct ColliderGeometry {
     size_t meshVertexCount = 0;
     const void* meshTriangles = nullptr;
     size_t meshTriangleCount = 0;
-    bool convex = false;
 
     friend bool operator==(const ColliderGeometry& a, const ColliderGeometry& b) {
         return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&

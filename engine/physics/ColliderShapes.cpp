@@ -31,10 +31,9 @@ void BuildBox(ColliderState& s) {
     const btVector3 exact(half.x, half.y, half.z);
     const btVector3 safe(std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
                          std::max(half.z, kMinExtent));
-    auto box = std::make_unique<btBoxShape>(safe);
+    btBoxShape& box = s.MakePrimitive<btBoxShape>(safe);
     // The margin sits inside a box's extents; keep it inside thin boxes too.
-    box->setMargin(std::min(kBoxMargin, 0.5f * safe[safe.minAxis()]));
-    s.shape = std::move(box);
+    box.setMargin(std::min(kBoxMargin, 0.5f * safe[safe.minAxis()]));
     s.ray.kind = RayShape::Kind::Box;
     s.ray.halfExtents = exact;
     s.volume = 8.0f * half.x * half.y * half.z;
@@ -43,7 +42,7 @@ void BuildBox(ColliderState& s) {
 void BuildSphere(ColliderState& s) {
     const Vector3 a = Abs(s.scale);
     const float r = std::fabs(s.geometry.radius) * std::max({a.x, a.y, a.z});
-    s.shape = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+    s.MakePrimitive<btSphereShape>(std::max(r, kMinExtent));
     s.ray.kind = RayShape::Kind::Sphere;
     s.ray.radius = r;
     s.volume = 4.0f / 3.0f * Mathf::PI * r * r * r;
@@ -58,11 +57,11 @@ void BuildCapsule(ColliderState& s) {
     const float halfLength = std::max(0.0f, std::fabs(s.geometry.height) * axisScale * 0.5f - r);
     const float br = std::max(r, kMinExtent);
     if (axis == 0) {
-        s.shape = std::make_unique<btCapsuleShapeX>(br, 2.0f * halfLength);
+        s.MakePrimitive<btCapsuleShapeX>(br, 2.0f * halfLength);
     } else if (axis == 2) {
-        s.shape = std::make_unique<btCapsuleShapeZ>(br, 2.0f * halfLength);
+        s.MakePrimitive<btCapsuleShapeZ>(br, 2.0f * halfLength);
     } else {
-        s.shape = std::make_unique<btCapsuleShape>(br, 2.0f * halfLength);
+        s.MakePrimitive<btCapsuleShape>(br, 2.0f * halfLength);
     }
     s.ray.kind = RayShape::Kind::Capsule;
     s.ray.radius = r;
@@ -97,7 +96,7 @@ void BuildMesh(ColliderState& s, bool convexOnly) {
             s.meshVertices.data(), static_cast<int>(vertices.size()), static_cast<int>(3 * sizeof(float)));
         hull->setMargin(kHullMargin);
         hull->recalcLocalAabb();
-        s.shape = std::move(hull);
+        s.SetHeapShape(std::move(hull));
         s.meshVertices.clear();  // the hull keeps its own copy
         return;
     }
@@ -105,15 +104,14 @@ void BuildMesh(ColliderState& s, bool convexOnly) {
     auto array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices.size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
-    s.shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+    s.SetHeapShape(std::make_unique<btBvhTriangleMeshShape>(array.get(), true));
     s.meshInterface = std::move(array);
 }
 
 }  // namespace
 
 void BuildColliderShape(ColliderState& s, bool convexOnly) {
-    s.shape.reset();
-    s.meshInterface.reset();
+    s.ResetShape();
     s.meshVertices.clear();
     s.meshIndices.clear();
     s.ray = RayShape{};

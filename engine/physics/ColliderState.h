@@ -2,11 +2,16 @@
 // from its fields and world scale, where it sits, and what it belongs to.
 #pragma once
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -20,28 +25,32 @@ class Transform;
 class PhysicsScene;
 struct BodyState;
 
-struct ColliderState {
+// Aligned so that what every sync reads sits in the first cache line.
+struct alignas(64) ColliderState {
     Collider* collider = nullptr;    // the component; the state lives only while it is enabled
     Transform* transform = nullptr;  // the collider's transform
-    PhysicsScene* scene = nullptr;
-    uint64_t serial = 0;  // creation order: stable identity and ordering of pairs
-    size_t slot = 0;      // index in the scene's collider list
-
     // What it belongs to. An attached solid collider is a part of its body's shape; static colliders
     // and triggers have their own collision object.
     BodyState* body = nullptr;
+    bool onBodyObject = false;  // attached, and on the body's own object
     bool trigger = false;
-    std::unique_ptr<btCollisionObject> object;
-    bool objectInWorld = false;
-
-    // As built; compared with the component at each sync.
-    ColliderGeometry geometry;
-    Vector3 scale{1, 1, 1};
-    uint64_t poseKey = 0;  // static: pose of the chain to the root; attached: of the chain up to the body
     bool needsBuild = true;
     bool needsPlace = true;
+    bool objectInWorld = false;
+    bool hasIgnores = false;  // some IgnoreCollision pair names this collider
+    // As built; compared with the component at each sync.
+    ColliderGeometry geometry;
+    uint64_t poseKey = 0;  // static: pose of the chain to the root; attached: of the chain up to the body
 
-    std::unique_ptr<btCollisionShape> shape;  // null when the fields give no shape (an empty mesh)
+    PhysicsScene* scene = nullptr;
+    uint64_t serial = 0;  // creation order: stable identity and ordering of pairs
+    size_t slot = 0;      // index in the scene's collider list
+    Vector3 scale{1, 1, 1};
+    std::unique_ptr<btCollisionObject> object;
+    // Null when the fields give no shape (an empty mesh). Primitives live in shapeStorage, meshes and
+    // hulls on the heap.
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCollisionShape> heapShape;
     std::unique_ptr<btStridingMeshInterface> meshInterface;
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
@@ -51,7 +60,37 @@ struct ColliderState {
     // Pose of the shape: relative to the body object's frame (attached) or in the world (static).
     btTransform local = btTransform::getIdentity();
 
-    bool hasIgnores = false;  // some IgnoreCollision pair names this collider
+    static constexpr size_t kPrimitiveSize =
+        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape), sizeof(btCapsuleShapeX),
+                  sizeof(btCapsuleShapeZ)});
+    alignas(16) unsigned char shapeStorage[kPrimitiveSize];
+
+    ColliderState() = default;
+    ColliderState(const ColliderState&) = delete;
+    ColliderState& operator=(const ColliderState&) = delete;
+    ~ColliderState() {
+        object.reset();
+        ResetShape();  // before the mesh data it refers to
+    }
+    template <class S, class... Args>
+    S& MakePrimitive(Args&&... args) {
+        static_assert(sizeof(S) <= kPrimitiveSize && alignof(S) <= 16);
+        ResetShape();
+        S* s = new (shapeStorage) S(std::forward<Args>(args)...);
+        shape = s;
+        return *s;
+    }
+    void SetHeapShape(std::unique_ptr<btCollisionShape> s) {
+        ResetShape();
+        heapShape = std::move(s);
+        shape = heapShape.get();
+    }
+    void ResetShape() {
+        if (shape && !heapShape) shape->~btCollisionShape();
+        shape = nullptr;
+        heapShape.reset();
+        meshInterface.reset();
+    }
 };
 
 }  // namespace engine

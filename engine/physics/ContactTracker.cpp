@@ -107,7 +107,10 @@ bool ContactTracker::Deliver(const Pair& p, bool begin, bool sideA) {
     Collider* selfCollider = self.collider.get();
     Collider* otherCollider = other.collider.get();
     if (!selfCollider || !otherCollider) return false;
+    // Objects switched off (or on their way out) hear nothing more.
     SceneObject* recipients[2] = {&selfCollider->object(), self.bodyObject.get()};
+    for (SceneObject*& o : recipients)
+        if (o && !o->activeInHierarchy()) o = nullptr;
     if (p.trigger) {
         const Hook hook = begin ? Hook::TriggerBegin : Hook::TriggerEnd;
         const char* name = begin ? "OnTriggerBegin" : "OnTriggerEnd";

@@ -8,8 +8,9 @@
 // OnTriggerBegin/End, never from inside the simulation. A collider that is disabled or destroyed ends
 // its pairs at once (End calls to both sides that had seen the Begin).
 //
-// Ray casts see every change made before them: the first query after a step or after a change to the
-// set of colliders takes over the transforms, like a step does (SyncTransforms forces it).
+// Queries take over game-side changes once per frame: the first query after a step, after a collider or
+// body joined or left, or in a new frame syncs like a step does. A change made after that within the
+// same frame is seen from the next frame on, or at once after SyncTransforms.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 // IgnoreCollision at the level of whole collision objects.
 #include "engine/physics/PhysicsDispatcher.h"
 
+#include "engine/physics/IgnoreSet.h"
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/PhysicsScene.h"
 
@@ -33,14 +34,15 @@ Parts PartsOf(const btCollisionObject* o) {
 
 }  // namespace
 
-PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration)
-    : btCollisionDispatcher(configuration) {
+PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration, const IgnoreSet& ignores)
+    : btCollisionDispatcher(configuration), ignores_(ignores) {
     // Kinematic and static objects meet here on purpose (triggers); no warning for it.
     setDispatcherFlags(getDispatcherFlags() | CD_STATIC_STATIC_REPORTED);
 }
 
 bool PhysicsDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
     if (!btCollisionDispatcher::needsCollision(body0, body1)) return false;
+    if (ignores_.empty()) return true;
     const Parts a = PartsOf(body0), b = PartsOf(body1);
     if (!a.AnyIgnores() || !b.AnyIgnores()) return true;
     for (size_t i = 0; i < a.size(); ++i)

@@ -6,10 +6,15 @@
 
 namespace engine {
 
+class IgnoreSet;
+
 class PhysicsDispatcher : public btCollisionDispatcher {
 public:
-    explicit PhysicsDispatcher(btCollisionConfiguration* configuration);
+    PhysicsDispatcher(btCollisionConfiguration* configuration, const IgnoreSet& ignores);
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+
+private:
+    const IgnoreSet& ignores_;
 };
 
 }  // namespace engine

@@ -106,16 +106,6 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 // Takes a body out of the Bullet world until it is rebuilt, so nothing refers to parts about to change.
-void TakeOut(btDiscreteDynamicsWorld& w, BodyState& b) {
-    if (b.inWorld) w.removeRigidBody(b.body.get());
-    b.inWorld = false;
-    if (b.body) b.body->setCollisionShape(&b.empty);
-    b.compound.reset();
-    b.parts.clear();
-    b.usesCompound = false;
-    b.shapeDirty = true;
-}
-
 void ClearForces(BodyState& b) {
     if (!b.hasForces) return;
     b.force = b.acceleration = b.impulse = b.velocityChange = Vector3();
@@ -130,8 +120,11 @@ void ClearForces(BodyState& b) {
 PhysicsScene::PhysicsScene(World& world, Physics& physics)
     : world_(world), physics_(physics), contacts_(world) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<PhysicsDispatcher>(configuration_.get());
+    dispatcher_ = std::make_unique<PhysicsDispatcher>(configuration_.get(), ignores_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // New pairs found once per step, tree against tree, rather than per moving body: much cheaper
+    // with many moving bodies.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world3d_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
@@ -146,20 +139,42 @@ PhysicsScene::PhysicsScene(World& world, Physics& physics)
 
 PhysicsScene::~PhysicsScene() {
     contacts_.Clear();
-    for (auto& c : colliders_) {
+    for (ColliderState* c : colliders_) {
         RemoveOwnObject(*c);
         c->collider->state_ = nullptr;
     }
-    for (auto& b : bodies_) {
-        if (b->inWorld) world3d_->removeRigidBody(b->body.get());
+    for (BodyState* b : bodies_) {
+        if (b->inWorld) world3d_->removeRigidBody(b->body);
         b->rb->state_ = nullptr;
     }
     world3d_.reset();
+    for (BodyState* b : bodies_)
+        bodyPool_.Free(b);
+    for (ColliderState* c : colliders_)
+        colliderPool_.Free(c);
     bodies_.clear();
     colliders_.clear();
 }
 
 // ---- Joining and leaving
+
+void PhysicsScene::MarkDirty(BodyState& b) {
+    b.shapeDirty = true;
+    if (b.queued) return;
+    b.queued = true;
+    dirtyBodies_.push_back(&b);
+}
+
+// Out of the Bullet world until rebuilt, so that nothing refers to parts about to change.
+void PhysicsScene::TakeOut(BodyState& b) {
+    if (b.inWorld) world3d_->removeRigidBody(b.body);
+    b.inWorld = false;
+    if (b.body) b.body->setCollisionShape(&b.empty);
+    b.compound.reset();
+    b.parts.clear();
+    b.usesCompound = false;
+    MarkDirty(b);
+}
 
 BodyState* PhysicsScene::FindBody(Transform& t) const {
     for (Transform* at = &t; at; at = at->parent()) {
@@ -189,8 +204,7 @@ void PhysicsScene::CollectColliders(Transform& t, const BodyState* self,
 
 void PhysicsScene::AddCollider(Collider& c) {
     if (c.state_) return;
-    auto owned = std::make_unique<ColliderState>();
-    ColliderState& s = *owned;
+    ColliderState& s = *colliderPool_.Make();
     s.collider = &c;
     s.transform = &c.transform();
     s.scene = this;
@@ -201,7 +215,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     s.scale = s.transform->lossyScale();
     s.hasIgnores = ignores_.Any(c.id());
     c.state_ = &s;
-    colliders_.push_back(std::move(owned));
+    colliders_.push_back(&s);
     Attach(s, FindBody(*s.transform));
     dirty_ = true;
 }
@@ -213,10 +227,11 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     Detach(*s);
     const size_t slot = s->slot;
     if (slot + 1 != colliders_.size()) {
-        colliders_[slot] = std::move(colliders_.back());
+        colliders_[slot] = colliders_.back();
         colliders_[slot]->slot = slot;
     }
     colliders_.pop_back();
+    colliderPool_.Free(s);
     c.state_ = nullptr;
     dirty_ = true;
     // Last, as it calls game code: the scene is already consistent.
@@ -232,8 +247,7 @@ void PhysicsScene::ForgetCollider(Collider& c) {
 
 void PhysicsScene::AddBody(RigidBody& rb) {
     if (rb.state_) return;
-    auto owned = std::make_unique<BodyState>();
-    BodyState& b = *owned;
+    BodyState& b = *bodyPool_.Make();
     b.rb = &rb;
     b.transform = &rb.transform();
     b.scene = this;
@@ -241,7 +255,8 @@ void PhysicsScene::AddBody(RigidBody& rb) {
     b.slot = bodies_.size();
     b.scale = b.transform->lossyScale();
     rb.state_ = &b;
-    bodies_.push_back(std::move(owned));
+    bodies_.push_back(&b);
+    MarkDirty(b);
     // Colliders of its subtree now move with it (those under a nested body stay with that one).
     std::vector<ColliderState*> mine;
     CollectColliders(*b.transform, &b, mine);
@@ -259,7 +274,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
     if (b->body) {
         rb.velocity_ = FromBt(b->body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
-        if (b->inWorld) world3d_->removeRigidBody(b->body.get());
+        if (b->inWorld) world3d_->removeRigidBody(b->body);
         b->inWorld = false;
     }
     std::vector<ColliderState*> moving = b->solids;
@@ -267,12 +282,14 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
     for (ColliderState* c : moving)
         Detach(*c);
     rb.state_ = nullptr;
+    if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
     const size_t slot = b->slot;
     if (slot + 1 != bodies_.size()) {
-        bodies_[slot] = std::move(bodies_.back());
+        bodies_[slot] = bodies_.back();
         bodies_[slot]->slot = slot;
     }
-    bodies_.pop_back();  // b is gone
+    bodies_.pop_back();
+    bodyPool_.Free(b);
     for (ColliderState* c : moving)
         Attach(*c, FindBody(*c->transform));
     dirty_ = true;
@@ -280,6 +297,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
 
 void PhysicsScene::Attach(ColliderState& c, BodyState* body) {
     c.body = body;
+    c.onBodyObject = body && body->transform == c.transform;
     c.needsBuild = true;
     c.needsPlace = true;
     c.poseKey = 0;
@@ -288,7 +306,7 @@ void PhysicsScene::Attach(ColliderState& c, BodyState* body) {
         body->triggers.push_back(&c);
     } else {
         body->solids.push_back(&c);
-        TakeOut(*world3d_, *body);
+        TakeOut(*body);
     }
 }
 
@@ -298,11 +316,12 @@ void PhysicsScene::Detach(ColliderState& c) {
             EraseValue(b->triggers, &c);
         } else {
             EraseValue(b->solids, &c);
-            TakeOut(*world3d_, *b);
+            TakeOut(*b);
         }
     }
     RemoveOwnObject(c);
     c.body = nullptr;
+    c.onBodyObject = false;
 }
 
 void PhysicsScene::Reattach(ColliderState& c) {
@@ -321,7 +340,7 @@ void PhysicsScene::AddOwnObject(ColliderState& c) {
     if (c.objectInWorld || !c.shape) return;
     if (!c.object) c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
-    o.setCollisionShape(c.shape.get());
+    o.setCollisionShape(c.shape);
     o.setUserPointer(&c);
     o.setUserIndex(kColliderTag);
     int flags = 0;
@@ -332,6 +351,7 @@ void PhysicsScene::AddOwnObject(ColliderState& c) {
     o.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world3d_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.objectInWorld = true;
+    ++addedObjects_;
 }
 
 // ---- Sync
@@ -345,15 +365,39 @@ void PhysicsScene::SyncForQuery() {
     }
 }
 
-void PhysicsScene::Sync() {
+void PhysicsScene::Sync(float dt) {
     dirty_ = false;
     syncedFrame_ = world_.time().frameCount();
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        SyncBody(*bodies_[i]);
+    // Before a step the forces go in on the same pass over the bodies (one visit each); a body rebuilt
+    // below keeps the velocity they gave it.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState& b = *bodies_[i];
+        SyncBody(b);
+        b.forced = false;
+        if (dt > 0 && b.body && !b.shapeDirty) ApplyForces(b, dt);
+    }
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i]);
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        if (bodies_[i]->shapeDirty) BuildBody(*bodies_[i]);
+    for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+        BodyState& b = *dirtyBodies_[i];
+        BuildBody(b);
+        b.queued = false;
+        if (dt <= 0) continue;
+        if (!b.forced) {
+            ApplyForces(b, dt);
+        } else {
+            b.activeInStep = !b.kinematic;
+        }
+    }
+    dirtyBodies_.clear();
+    // Many objects added one by one (a scene or a field loading) leave the broadphase trees lopsided:
+    // rebuild them, which makes rays through a crowd several times cheaper.
+    const int leaves = broadphase_->m_sets[0].m_leaves + broadphase_->m_sets[1].m_leaves;
+    if (addedObjects_ >= 64 && addedObjects_ * 4 >= leaves) {
+        broadphase_->m_sets[0].optimizeTopDown();
+        broadphase_->m_sets[1].optimizeTopDown();
+        addedObjects_ = 0;
+    }
 }
 
 btTransform PhysicsScene::ObjectPose(const BodyState& b) const {
@@ -364,10 +408,14 @@ btTransform PhysicsScene::ObjectPose(const BodyState& b) const {
 
 void PhysicsScene::SyncBody(BodyState& b) {
     const RigidBody& rb = *b.rb;
+    b.useGravity = rb.useGravity;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.maxAngularVelocity = rb.maxAngularVelocity;
     if (!Same(rb.mass, b.mass) || rb.isKinematic != b.kinematic || rb.constraints != b.constraints ||
         rb.automaticCenterOfMass != b.automaticCenterOfMass ||
         (!rb.automaticCenterOfMass && !(rb.customCenterOfMass == b.customCenterOfMass)))
-        b.shapeDirty = true;
+        MarkDirty(b);
     const uint64_t key = ChainKey(b.transform);
     if (key == b.poseKey) return;
     b.poseKey = key;
@@ -388,7 +436,7 @@ void PhysicsScene::SyncBody(BodyState& b) {
             b.body->setCenterOfMassTransform(pose);
             b.body->activate(true);
         }
-        if (b.inWorld) world3d_->updateSingleAabb(b.body.get());
+        if (b.inWorld) world3d_->updateSingleAabb(b.body);
     }
     for (ColliderState* c : b.triggers)
         c->needsPlace = true;
@@ -402,14 +450,14 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
         c.trigger = col.isTrigger;
         Attach(c, body);
     }
-    const ColliderGeometry g = col.Geometry();
-    if (!(g == c.geometry)) {
-        c.geometry = g;
+    if (!col.Describes(c.geometry)) {
+        c.geometry = col.Geometry();
         c.needsBuild = c.needsPlace = true;
     }
-    // Where it sits: relative to its body, or in the world.
-    const Transform* stop = c.body ? c.body->transform : nullptr;
-    if (c.transform != stop) {
+    // Where it sits: relative to its body, or in the world (a part on the body's own object moves
+    // with the body and needs no check).
+    if (!c.onBodyObject) {
+        const Transform* stop = c.body ? c.body->transform : nullptr;
         bool reached = false;
         const uint64_t key = ChainKey(c.transform, stop, reached);
         if (key != c.poseKey) {
@@ -426,7 +474,7 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
     const bool solidPart = c.body && !c.trigger;
     if (c.needsBuild) {
         if (solidPart) {
-            TakeOut(*world3d_, *c.body);
+            TakeOut(*c.body);
         } else {
             RemoveOwnObject(c);
         }
@@ -450,7 +498,7 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
             c.local = ToBt(t.TransformPoint(c.geometry.center), t.rotation());
         }
         if (solidPart) {
-            TakeOut(*world3d_, *c.body);
+            TakeOut(*c.body);
         } else {
             PlaceOwnObject(c);
         }
@@ -468,7 +516,7 @@ void PhysicsScene::PlaceOwnObject(ColliderState& c) {
 
 void PhysicsScene::BuildBody(BodyState& b) {
     RigidBody& rb = *b.rb;
-    TakeOut(*world3d_, b);
+    TakeOut(b);
     b.mass = rb.mass;
     b.kinematic = rb.isKinematic;
     b.constraints = rb.constraints;
@@ -507,7 +555,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
     if (b.parts.size() == 1 && b.automaticCenterOfMass) {
         // One part: the Bullet frame is the part's own, so Bullet uses the shape as it is.
         b.offset = b.parts[0]->local;
-        shape = b.parts[0]->shape.get();
+        shape = b.parts[0]->shape;
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     } else {
         b.offset = btTransform(btQuaternion::getIdentity(), ToBt(com));
@@ -521,7 +569,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
             btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
             for (ColliderState* c : b.parts) {
                 const btTransform child = toOffset * c->local;
-                b.compound->addChildShape(child, c->shape.get());
+                b.compound->addChildShape(child, c->shape);
                 if (mass <= 0) continue;
                 const float share =
                     volume > 0 ? mass * c->volume / volume : mass / static_cast<float>(b.parts.size());
@@ -555,7 +603,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
         v = ToBt(rb.velocity_);
         w = ToBt(rb.angularVelocity_);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        b.body = std::make_unique<btRigidBody>(info);
+        b.MakeBody(info);
         b.body->setUserPointer(&b);
         b.body->setUserIndex(kBodyTag);
     } else {
@@ -591,6 +639,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
     body.updateInertiaTensor();
     world3d_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+    ++addedObjects_;
     b.shapeDirty = false;
     b.poseKey = ChainKey(b.transform);
     for (ColliderState* c : b.triggers)
@@ -612,47 +661,43 @@ void PhysicsScene::MoveBody(BodyState& b, const Vector3* position, const Quatern
         b.body->setCenterOfMassTransform(pose);
         b.body->activate(true);
     }
-    if (b.inWorld) world3d_->updateSingleAabb(b.body.get());
+    if (b.inWorld) world3d_->updateSingleAabb(b.body);
     for (ColliderState* c : b.triggers)
         PlaceOwnObject(*c);
 }
 
 // ---- Step
 
-void PhysicsScene::ApplyForces(float dt) {
-    const Vector3 gravity = physics_.gravity;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        BodyState& b = *bodies_[i];
-        btRigidBody* body = b.body.get();
-        b.activeInStep = false;
-        if (!body || !b.inWorld || b.kinematic) {
-            ClearForces(b);
-            continue;
-        }
-        if (b.hasForces) body->activate();
-        if (!body->isActive()) continue;
-        b.activeInStep = true;
-        const RigidBody& rb = *b.rb;
-        btVector3 v = body->getLinearVelocity();
-        btVector3 w = body->getAngularVelocity();
-        if (b.hasForces) {
-            const float invMass = body->getInvMass();
-            v += ToBt((b.force * invMass + b.acceleration) * dt + b.impulse * invMass + b.velocityChange);
-            w += body->getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angularImpulse) +
-                 ToBt(b.angularAcceleration * dt + b.angularVelocityChange);
-            ClearForces(b);
-        }
-        if (rb.useGravity) v += ToBt(gravity * dt);
-        if (rb.drag != 0) v *= std::max(0.0f, 1.0f - rb.drag * dt);
-        if (rb.angularDrag != 0) w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
-        if (b.constraints != 0) {
-            v *= body->getLinearFactor();
-            w *= body->getAngularFactor();
-        }
-        body->setLinearVelocity(v);
-        body->setAngularVelocity(w);
-        b.stepVelocity = FromBt(v);
+void PhysicsScene::ApplyForces(BodyState& b, float dt) {
+    btRigidBody* body = b.body;
+    b.forced = true;
+    b.activeInStep = false;
+    if (!body || !b.inWorld || b.kinematic) {
+        ClearForces(b);
+        return;
     }
+    if (b.hasForces) body->activate();
+    if (!body->isActive()) return;
+    b.activeInStep = true;
+    btVector3 v = body->getLinearVelocity();
+    btVector3 w = body->getAngularVelocity();
+    if (b.hasForces) {
+        const float invMass = body->getInvMass();
+        v += ToBt((b.force * invMass + b.acceleration) * dt + b.impulse * invMass + b.velocityChange);
+        w += body->getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angularImpulse) +
+             ToBt(b.angularAcceleration * dt + b.angularVelocityChange);
+        ClearForces(b);
+    }
+    if (b.useGravity) v += ToBt(physics_.gravity * dt);
+    if (b.drag != 0) v *= std::max(0.0f, 1.0f - b.drag * dt);
+    if (b.angularDrag != 0) w *= std::max(0.0f, 1.0f - b.angularDrag * dt);
+    if (b.constraints != 0) {
+        v *= body->getLinearFactor();
+        w *= body->getAngularFactor();
+    }
+    body->setLinearVelocity(v);
+    body->setAngularVelocity(w);
+    b.stepVelocity = FromBt(v);
 }
 
 void PhysicsScene::WriteBack() {
@@ -660,7 +705,7 @@ void PhysicsScene::WriteBack() {
         BodyState& b = *bodies_[i];
         if (!b.activeInStep) continue;
         btRigidBody& body = *b.body;
-        const float maxW = b.rb->maxAngularVelocity;
+        const float maxW = b.maxAngularVelocity;
         const btVector3 w = body.getAngularVelocity();
         if (maxW >= 0 && w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
         const btTransform& pose = body.getWorldTransform();
@@ -679,8 +724,7 @@ void PhysicsScene::WriteBack() {
 }
 
 void PhysicsScene::Step(float dt) {
-    Sync();
-    ApplyForces(dt);
+    Sync(dt);
     world3d_->stepSimulation(dt, 0, dt);
     WriteBack();
     contacts_.Gather(*dispatcher_);
@@ -692,8 +736,11 @@ void PhysicsScene::Step(float dt) {
 
 namespace {
 
-class RayQuery : public btBroadphaseRayCallback {
+// A ray through the broadphase trees, nearest boxes first, skipping boxes beyond the nearest hit so far.
+class RayQuery {
 public:
+    using Entry = PhysicsScene::RayStackEntry;
+
     RayQuery(const btVector3& from, const btVector3& dir, float length, float maxDistance, uint32_t mask,
              bool hitTriggers, std::vector<PhysicsScene::RayHit>* all)
         : from_(from),
@@ -703,14 +750,42 @@ public:
           mask_(mask),
           hitTriggers_(hitTriggers),
           all_(all) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = length;
+        // A large finite inverse keeps 0 * inverse a number where the ray runs along a face.
+        for (int i = 0; i < 3; ++i)
+            inverse_[i] = dir[i] == 0 ? 1e30f : 1.0f / dir[i];
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    void Walk(const btDbvtNode* const* roots, int rootCount, std::vector<Entry>& stack) {
+        stack.clear();
+        for (int i = 0; i < rootCount; ++i) {
+            float t;
+            if (roots[i] && Enter(roots[i]->volume, t)) stack.push_back({roots[i], t});
+        }
+        while (!stack.empty()) {
+            const Entry e = stack.back();
+            stack.pop_back();
+            if (e.t > Reach()) continue;
+            if (e.node->isleaf()) {
+                Process(static_cast<const btBroadphaseProxy*>(e.node->data));
+                continue;
+            }
+            float t0, t1;
+            const bool in0 = Enter(e.node->childs[0]->volume, t0);
+            const bool in1 = Enter(e.node->childs[1]->volume, t1);
+            // The nearer child goes on top, so it is searched first.
+            if (in0 && in1) {
+                const bool firstNearer = t0 <= t1;
+                stack.push_back(firstNearer ? Entry{e.node->childs[1], t1} : Entry{e.node->childs[0], t0});
+                stack.push_back(firstNearer ? Entry{e.node->childs[0], t0} : Entry{e.node->childs[1], t1});
+            } else if (in0) {
+                stack.push_back({e.node->childs[0], t0});
+            } else if (in1) {
+                stack.push_back({e.node->childs[1], t1});
+            }
+        }
+    }
+
+    void Process(const btBroadphaseProxy* proxy) {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (ColliderState* c = OwnColliderOf(o)) {
             Test(*c, o->getWorldTransform(), o);
@@ -723,7 +798,6 @@ public:
                     Test(*b->parts[static_cast<size_t>(i)], w * b->compound->getChildTransform(i), o);
             }
         }
-        return true;
     }
 
     PhysicsScene::RayHit nearest;
@@ -766,8 +840,8 @@ private:
                 if (from_[i] < lo[i] || from_[i] > hi[i]) return false;
                 continue;
             }
-            float a = (lo[i] - from_[i]) * m_rayDirectionInverse[i];
-            float b = (hi[i] - from_[i]) * m_rayDirectionInverse[i];
+            float a = (lo[i] - from_[i]) * inverse_[i];
+            float b = (hi[i] - from_[i]) * inverse_[i];
             if (a > b) std::swap(a, b);
             t0 = std::max(t0, a);
             t1 = std::min(t1, b);
@@ -779,15 +853,34 @@ private:
         btCollisionWorld::ClosestRayResultCallback result(a, b);
         result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         btTransform fromPose(btQuaternion::getIdentity(), a), toPose(btQuaternion::getIdentity(), b);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), c.shape.get(),
-                                        pose, result);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), c.shape, pose,
+                                        result);
         if (!result.hasHit()) return false;
         t = t0 + result.m_closestHitFraction * (t1 - t0);
         n = result.m_hitNormalWorld.normalized();
         return true;
     }
 
-    btVector3 from_, dir_;
+    // How far along the ray a box must start to matter: the nearest hit so far, unless all are wanted.
+    float Reach() const { return !all_ && found && nearest.distance < length_ ? nearest.distance : length_; }
+
+    bool Enter(const btDbvtVolume& v, float& t) const {
+        const btVector3& lo = v.Mins();
+        const btVector3& hi = v.Maxs();
+        float tmin = 0, tmax = Reach();
+        for (int i = 0; i < 3; ++i) {
+            float a = (lo[i] - from_[i]) * inverse_[i];
+            float b = (hi[i] - from_[i]) * inverse_[i];
+            if (a > b) std::swap(a, b);
+            tmin = std::max(tmin, a);
+            tmax = std::min(tmax, b);
+            if (tmin > tmax) return false;
+        }
+        t = tmin;
+        return true;
+    }
+
+    btVector3 from_, dir_, inverse_;
     float length_, maxDistance_;
     uint32_t mask_;
     bool hitTriggers_;
@@ -804,7 +897,8 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& unitDirection, 
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin), dir = ToBt(unitDirection);
     RayQuery query(from, dir, length, maxDistance, layerMask, triggers == TriggerQuery::Hit, all);
-    broadphase_->rayTest(from, from + dir * length, query);
+    const btDbvtNode* roots[2] = {broadphase_->m_sets[0].m_root, broadphase_->m_sets[1].m_root};
+    query.Walk(roots, 2, rayStack_);
     if (all) {
         std::sort(all->begin(), all->end(), [](const RayHit& a, const RayHit& b) {
             return a.distance != b.distance ? a.distance < b.distance
@@ -848,7 +942,7 @@ void PhysicsScene::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (!ignore || !a.state_ || !b.state_) return;
     // Drop what Bullet already knows of the pair, so no old contact points stay in play.
     auto objectOf = [](const ColliderState& s) -> btCollisionObject* {
-        if (s.body && !s.trigger) return s.body->inWorld ? s.body->body.get() : nullptr;
+        if (s.body && !s.trigger) return s.body->inWorld ? s.body->body : nullptr;
         return s.objectInWorld ? s.object.get() : nullptr;
     };
     btCollisionObject* oa = objectOf(*a.state_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/physics/BodyState.h"
+#include "engine/physics/ChunkPool.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/IgnoreSet.h"
@@ -44,8 +45,9 @@ public:
     void RemoveBody(RigidBody& rb);
 
     // ---- Frame
-    // Takes over transforms, fields and membership changes made by game code.
-    void Sync();
+    // Takes over transforms, fields and membership changes made by game code; before a step (dt > 0)
+    // also applies the gathered forces, gravity and drag to the velocities.
+    void Sync(float dt = 0);
     // Syncs if anything may have changed since the last sync (a step ran, or colliders came or went).
     void SyncForQuery();
     void Step(float dt);
@@ -65,6 +67,10 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance, uint32_t layerMask,
                  TriggerQuery triggers, RayHit& nearest, std::vector<RayHit>* all);
     RaycastHit MakeHit(const RayHit& h, const Vector3& origin, const Vector3& unitDirection) const;
+    struct RayStackEntry {
+        const btDbvtNode* node;
+        float t;  // where the ray enters the node's box
+    };
 
     // ---- Ignore pairs
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
@@ -76,6 +82,8 @@ public:
 
 private:
     // Membership.
+    void MarkDirty(BodyState& b);
+    void TakeOut(BodyState& b);
     BodyState* FindBody(Transform& t) const;
     void Attach(ColliderState& c, BodyState* body);
     void Detach(ColliderState& c);
@@ -90,11 +98,12 @@ private:
     void PlaceOwnObject(ColliderState& c);
     btTransform ObjectPose(const BodyState& b) const;
     void BuildBody(BodyState& b);
-    void ApplyForces(float dt);
+    void ApplyForces(BodyState& b, float dt);
     void WriteBack();
 
     World& world_;
     Physics& physics_;
+    IgnoreSet ignores_;  // before the dispatcher, which reads it
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<PhysicsDispatcher> dispatcher_;
@@ -103,11 +112,15 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world3d_;
     PairFilter pairFilter_;
 
-    std::vector<std::unique_ptr<BodyState>> bodies_;
-    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    ChunkPool<BodyState> bodyPool_;
+    ChunkPool<ColliderState> colliderPool_;
+    std::vector<BodyState*> bodies_;
+    std::vector<ColliderState*> colliders_;
+    std::vector<BodyState*> dirtyBodies_;  // to rebuild at the next sync, in the order they changed
+    std::vector<RayStackEntry> rayStack_;  // scratch of ray casts
+    int addedObjects_ = 0;                 // to the broadphase since its trees were last rebuilt
     uint64_t nextSerial_ = 1;
     ContactTracker contacts_;
-    IgnoreSet ignores_;
 
     // Query syncing: a query syncs once after each step or membership change.
     bool dirty_ = true;

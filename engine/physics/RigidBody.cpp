@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 btRigidBody* Live(BodyState* s) {
-    return s && s->body ? s->body.get() : nullptr;
+    return s && s->body ? s->body : nullptr;
 }
 
 }  // namespace

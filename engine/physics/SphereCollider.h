@@ -17,6 +17,9 @@ class SphereCollider : public Collider {
         g.radius = radius;
         return g;
     }
+    bool Describes(const ColliderGeometry& g) const override {
+        return g.kind == ColliderGeometry::Kind::Sphere && g.center == center && g.radius == radius;
+    }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
         f("center", center);
