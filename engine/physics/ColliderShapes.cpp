@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ namespace {
 // Bullet needs some thickness; rays use the exact sizes.
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
-constexpr float kHullMargin = 0.01f;
+constexpr float kHullMargin = 0.04f;
 
 Vector3 Abs(const Vector3& v) {
     return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
@@ -91,10 +92,24 @@ void BuildMesh(ColliderState& s, bool convexOnly) {
     s.volume =
         std::max(extent.x, kMinExtent) * std::max(extent.y, kMinExtent) * std::max(extent.z, kMinExtent);
     s.ray.kind = RayShape::Kind::Bullet;
+    s.centroid = btVector3((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f);
     if (convexOnly || s.geometry.convex) {
-        auto hull = std::make_unique<btConvexHullShape>(
-            s.meshVertices.data(), static_cast<int>(vertices.size()), static_cast<int>(3 * sizeof(float)));
-        hull->setMargin(kHullMargin);
+        // Bullet rounds a hull by its margin outside the points; the hull computed here is shrunk by
+        // that much first, so the surface stays where the mesh is.
+        btConvexHullComputer computer;
+        const float shrink = computer.compute(s.meshVertices.data(), static_cast<int>(3 * sizeof(float)),
+                                              static_cast<int>(vertices.size()), kHullMargin, 0.25f);
+        std::unique_ptr<btConvexHullShape> hull;
+        if (computer.vertices.size() >= 4 && shrink > 0) {
+            hull = std::make_unique<btConvexHullShape>(&computer.vertices[0].x(), computer.vertices.size(),
+                                                       static_cast<int>(sizeof(btVector3)));
+            hull->setMargin(shrink);
+        } else {  // flat or tiny: as it is, with a thin rounding
+            hull =
+                std::make_unique<btConvexHullShape>(s.meshVertices.data(), static_cast<int>(vertices.size()),
+                                                    static_cast<int>(3 * sizeof(float)));
+            hull->setMargin(kMinExtent);
+        }
         hull->recalcLocalAabb();
         s.SetHeapShape(std::move(hull));
         s.meshVertices.clear();  // the hull keeps its own copy
@@ -116,6 +131,7 @@ void BuildColliderShape(ColliderState& s, bool convexOnly) {
     s.meshIndices.clear();
     s.ray = RayShape{};
     s.volume = 0;
+    s.centroid.setZero();
     switch (s.geometry.kind) {
         case ColliderGeometry::Kind::Box:
             BuildBox(s);

@@ -56,6 +56,7 @@ struct alignas(64) ColliderState {
     std::vector<int> meshIndices;
     RayShape ray;
     float volume = 0;
+    btVector3 centroid{0, 0, 0};  // middle of the shape in its own frame (meshes need not be centred)
 
     // Pose of the shape: relative to the body object's frame (attached) or in the world (static).
     btTransform local = btTransform::getIdentity();

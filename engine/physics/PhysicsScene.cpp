@@ -217,7 +217,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     c.state_ = &s;
     colliders_.push_back(&s);
     Attach(s, FindBody(*s.transform));
-    dirty_ = true;
+    dirty_ = membership_ = true;
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
@@ -233,7 +233,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     colliders_.pop_back();
     colliderPool_.Free(s);
     c.state_ = nullptr;
-    dirty_ = true;
+    dirty_ = membership_ = true;
     // Last, as it calls game code: the scene is already consistent.
     contacts_.EndPairsOf(serial);
 }
@@ -265,7 +265,7 @@ void PhysicsScene::AddBody(RigidBody& rb) {
         Detach(*c);
         Attach(*c, &b);
     }
-    dirty_ = true;
+    dirty_ = membership_ = true;
 }
 
 void PhysicsScene::RemoveBody(RigidBody& rb) {
@@ -292,7 +292,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
     bodyPool_.Free(b);
     for (ColliderState* c : moving)
         Attach(*c, FindBody(*c->transform));
-    dirty_ = true;
+    dirty_ = membership_ = true;
 }
 
 void PhysicsScene::Attach(ColliderState& c, BodyState* body) {
@@ -356,10 +356,9 @@ void PhysicsScene::AddOwnObject(ColliderState& c) {
 
 // ---- Sync
 
-void PhysicsScene::SyncForQuery() {
-    const uint64_t frame = world_.time().frameCount();
-    if (dirty_ || frame != syncedFrame_) Sync();
-    if (aabbsStale_) {
+void PhysicsScene::SyncForQuery(bool everyFrame) {
+    if (everyFrame ? dirty_ || world_.time().frameCount() != syncedFrame_ : membership_) Sync();
+    if (everyFrame && aabbsStale_) {
         world3d_->updateAabbs();
         aabbsStale_ = false;
     }
@@ -367,6 +366,7 @@ void PhysicsScene::SyncForQuery() {
 
 void PhysicsScene::Sync(float dt) {
     dirty_ = false;
+    membership_ = false;
     syncedFrame_ = world_.time().frameCount();
     // Before a step the forces go in on the same pass over the bodies (one visit each); a body rebuilt
     // below keeps the velocity they gave it.
@@ -535,24 +535,19 @@ void PhysicsScene::BuildBody(BodyState& b) {
         com = b.customCenterOfMass;
     } else if (!b.parts.empty()) {
         float volume = 0;
-        btVector3 sum(0, 0, 0);
+        btVector3 sum(0, 0, 0), plain(0, 0, 0);
         for (const ColliderState* c : b.parts) {
+            const btVector3 middle = c->local * c->centroid;
             volume += c->volume;
-            sum += c->local.getOrigin() * c->volume;
+            sum += middle * c->volume;
+            plain += middle;
         }
-        if (volume > 0) {
-            com = FromBt(sum / volume);
-        } else {
-            for (const ColliderState* c : b.parts)
-                sum += c->local.getOrigin();
-            com = FromBt(sum / static_cast<float>(b.parts.size()));
-        }
+        com = FromBt(volume > 0 ? sum / volume : plain / static_cast<float>(b.parts.size()));
     }
-
     const float mass = b.kinematic ? 0.0f : (rb.mass > kMinMass ? rb.mass : kMinMass);
     btVector3 inertia(0, 0, 0);
     btCollisionShape* shape = &b.empty;
-    if (b.parts.size() == 1 && b.automaticCenterOfMass) {
+    if (b.parts.size() == 1 && b.automaticCenterOfMass && b.parts[0]->centroid.isZero()) {
         // One part: the Bullet frame is the part's own, so Bullet uses the shape as it is.
         b.offset = b.parts[0]->local;
         shape = b.parts[0]->shape;
@@ -578,7 +573,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
                 // Rotated into the body frame, then moved to the centre of mass (parallel axes).
                 const btMatrix3x3& r = child.getBasis();
                 const btMatrix3x3 rotated = r.scaled(own) * r.transpose();
-                const btVector3 d = child.getOrigin();
+                const btVector3 d = child * c->centroid;  // Bullet's inertia is about the shape's middle
                 const btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),  //
                                         -d.y() * d.x(), d.dot(d) - d.y() * d.y(), -d.y() * d.z(),  //
                                         -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
@@ -594,7 +589,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
     }
     b.offsetInverse = b.offset.inverse();
     b.offsetIdentity = IsIdentity(b.offset);
-    b.centerOfMass = b.parts.size() == 1 && b.automaticCenterOfMass ? FromBt(b.offset.getOrigin()) : com;
+    b.centerOfMass = b.usesCompound || b.parts.empty() ? com : FromBt(b.offset.getOrigin());
 
     const btTransform objectPose = PoseOf(*b.transform);
     const btTransform pose = b.offsetIdentity ? objectPose : objectPose * b.offset;
@@ -891,9 +886,9 @@ private:
 
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance,
                            uint32_t layerMask, TriggerQuery triggers, RayHit& nearest,
-                           std::vector<RayHit>* all) {
+                           std::vector<RayHit>* all, bool everyFrame) {
     if (!(maxDistance >= 0)) return false;
-    SyncForQuery();
+    SyncForQuery(everyFrame);
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin), dir = ToBt(unitDirection);
     RayQuery query(from, dir, length, maxDistance, layerMask, triggers == TriggerQuery::Hit, all);

@@ -48,8 +48,9 @@ public:
     // Takes over transforms, fields and membership changes made by game code; before a step (dt > 0)
     // also applies the gathered forces, gravity and drag to the velocities.
     void Sync(float dt = 0);
-    // Syncs if anything may have changed since the last sync (a step ran, or colliders came or went).
-    void SyncForQuery();
+    // Syncs if anything may have changed since the last sync (a step ran, a new frame began, or
+    // colliders came or went); with `everyFrame` false only in the last case.
+    void SyncForQuery(bool everyFrame = true);
     void Step(float dt);
     void DispatchEvents() { contacts_.Dispatch(); }
 
@@ -64,8 +65,10 @@ public:
         btVector3 normal{0, 0, 0};
     };
     // The nearest hit (or, with `all`, every hit) along origin + t * unitDirection, t in [0, maxDistance].
+    // With `everyFrame` false it syncs only after colliders or bodies came or went, and otherwise sees
+    // poses as of the last sync (consistent, perhaps a frame old).
     bool Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance, uint32_t layerMask,
-                 TriggerQuery triggers, RayHit& nearest, std::vector<RayHit>* all);
+                 TriggerQuery triggers, RayHit& nearest, std::vector<RayHit>* all, bool everyFrame = true);
     RaycastHit MakeHit(const RayHit& h, const Vector3& origin, const Vector3& unitDirection) const;
     struct RayStackEntry {
         const btDbvtNode* node;
@@ -123,7 +126,8 @@ private:
     ContactTracker contacts_;
 
     // Query syncing: a query syncs once after each step or membership change.
-    bool dirty_ = true;
+    bool dirty_ = true;        // a step ran or something came or went since the last sync
+    bool membership_ = true;   // colliders or bodies came or went since the last sync
     bool aabbsStale_ = false;  // bodies moved by a step since the broadphase boxes were refreshed
     uint64_t syncedFrame_ = ~0ull;
 };
