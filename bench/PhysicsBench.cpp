@@ -78,13 +78,14 @@ void BM_PhysicsFlightEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFlightEngine)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// The same craft and loop on Bullet alone, set up as the engine sets it up: torque about the body's own
-// axes, forward velocity, the engine's angular drag and angular speed cap, one step.
-void BM_PhysicsFlightRawBullet(benchmark::State& state) {
+// The same craft and loop on Bullet alone: torque about the body's own axes, forward velocity, the
+// engine's angular drag and angular speed cap, one step. `engineSettings`: the broadphase set up as the
+// engine sets it up (the fair comparison); else Bullet's defaults, for reference.
+void FlightRawBullet(benchmark::State& state, bool engineSettings) {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
-    broadphase.m_deferedcollide = true;  // as the engine sets it up
+    broadphase.m_deferedcollide = engineSettings;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, 0, 0));
@@ -126,7 +127,14 @@ void BM_PhysicsFlightRawBullet(benchmark::State& state) {
     for (auto& b : bodies)
         world.removeRigidBody(b.get());
 }
+void BM_PhysicsFlightRawBullet(benchmark::State& state) {
+    FlightRawBullet(state, true);
+}
+void BM_PhysicsFlightRawBulletDefaults(benchmark::State& state) {
+    FlightRawBullet(state, false);
+}
 BENCHMARK(BM_PhysicsFlightRawBullet)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFlightRawBulletDefaults)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // An asteroid field: static spheres in a 400-unit cube; rays from random points in random directions.
 struct Field {

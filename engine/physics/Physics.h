@@ -42,9 +42,10 @@ public:
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
-    // The nearest collider along the ray within maxDistance (an infinite distance is fine) on a layer
-    // in layerMask. A collider the ray starts inside is not hit. The direction need not be unit length;
-    // a zero direction hits nothing.
+    // The nearest collider along the ray within maxDistance on a layer in layerMask (an infinite
+    // distance reaches 1e6 units). A collider the ray starts inside is not hit. The direction need not
+    // be unit length; a zero direction hits nothing. Hull colliders (convex meshes) are rounded by a
+    // few hundredths at their corners and edges; other shapes are hit exactly.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit);
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,

@@ -105,7 +105,20 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     return !ca->scene->Ignored(*ca, *cb);
 }
 
-// Takes a body out of the Bullet world until it is rebuilt, so nothing refers to parts about to change.
+// Passes over many bodies wait on memory; asking early for what comes next hides much of it: the
+// states two rounds ahead, what the states one round ahead point to.
+constexpr size_t kAhead = 4;
+template <class T, class F>
+void PrefetchAhead(const std::vector<T*>& list, size_t i, F&& pointees) {
+    if (i + 2 * kAhead < list.size()) __builtin_prefetch(list[i + 2 * kAhead]);
+    if (i + kAhead < list.size()) pointees(*list[i + kAhead]);
+}
+void PrefetchPointees(const BodyState& b) {
+    __builtin_prefetch(b.rb);
+    __builtin_prefetch(b.transform);
+    __builtin_prefetch(b.body);
+}
+
 void ClearForces(BodyState& b) {
     if (!b.hasForces) return;
     b.force = b.acceleration = b.impulse = b.velocityChange = Vector3();
@@ -370,14 +383,19 @@ void PhysicsScene::Sync(float dt) {
     syncedFrame_ = world_.time().frameCount();
     // Before a step the forces go in on the same pass over the bodies (one visit each); a body rebuilt
     // below keeps the velocity they gave it.
-    for (size_t i = 0; i < bodies_.size(); ++i) {
+    const size_t bodyCount = bodies_.size();
+    for (size_t i = 0; i < bodyCount; ++i) {
+        PrefetchAhead(bodies_, i, PrefetchPointees);
         BodyState& b = *bodies_[i];
         SyncBody(b);
         b.forced = false;
         if (dt > 0 && b.body && !b.shapeDirty) ApplyForces(b, dt);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i)
+    const size_t colliderCount = colliders_.size();
+    for (size_t i = 0; i < colliderCount; ++i) {
+        PrefetchAhead(colliders_, i, [](const ColliderState& c) { __builtin_prefetch(c.collider); });
         SyncCollider(*colliders_[i]);
+    }
     for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
         BodyState& b = *dirtyBodies_[i];
         BuildBody(b);
@@ -696,7 +714,9 @@ void PhysicsScene::ApplyForces(BodyState& b, float dt) {
 }
 
 void PhysicsScene::WriteBack() {
-    for (size_t i = 0; i < bodies_.size(); ++i) {
+    const size_t count = bodies_.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(bodies_, i, PrefetchPointees);
         BodyState& b = *bodies_[i];
         if (!b.activeInStep) continue;
         btRigidBody& body = *b.body;
