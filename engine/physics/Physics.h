@@ -5,8 +5,11 @@
 // (transforms written, collider and body fields, colliders added or removed), applies the gathered
 // forces, steps the simulation, writes the poses of moving bodies back to their transforms and gathers
 // which collider pairs began and ended touching. DispatchEvents then calls OnContactBegin/End and
-// OnTriggerBegin/End, never from inside the simulation. A collider that is disabled or destroyed ends
-// its pairs at once (End calls to both sides that had seen the Begin).
+// OnTriggerBegin/End, never from inside the simulation. Calls go to the behaviours of each collider's
+// object and, for a part of a body on another object, of the body's object too; inactive objects hear
+// nothing. A collider that is disabled or destroyed ends its pairs at once (End calls to the sides that
+// had seen the Begin). Solid pairs need a dynamic body on one side, pairs with a trigger a body (dynamic
+// or kinematic) on one side.
 //
 // Queries take over game-side changes once per frame: the first query after a step, after a collider or
 // body joined or left, or in a new frame syncs like a step does. A change made after that within the

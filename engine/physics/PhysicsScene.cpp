@@ -690,7 +690,10 @@ void PhysicsScene::ApplyForces(BodyState& b, float dt) {
         return;
     }
     if (b.hasForces) body->activate();
-    if (!body->isActive()) return;
+    if (!body->isActive()) {
+        b.stepVelocity = Vector3();  // asleep: still
+        return;
+    }
     b.activeInStep = true;
     btVector3 v = body->getLinearVelocity();
     btVector3 w = body->getAngularVelocity();
