@@ -54,6 +54,7 @@ TEST_F(BattleTest, AMinuteOfAIOnBothSidesMakesKillsAndTheScoreFollowsThePlayersO
     pilot.ShotSpeed = 0;  // its ray shots hit at once
     GameManager& game = *world->FindFirst<GameManager>();
     const Ref<SceneObject> playerRef(player);  // the craft may not survive the minute
+    const int startHp = player.GetComponent<DamageManager>()->HP;
 
     std::vector<Ref<SceneObject>> enemies;
     std::set<uint32_t> seen;
@@ -78,7 +79,7 @@ TEST_F(BattleTest, AMinuteOfAIOnBothSidesMakesKillsAndTheScoreFollowsThePlayersO
     EXPECT_LE(game.Killed, enemyLosses);
     EXPECT_EQ(game.Score, 250 * game.Killed);
     // The fight went both ways: the player's craft was hit (or lost).
-    EXPECT_TRUE(!playerRef || playerRef->GetComponent<DamageManager>()->HP < 400);
+    EXPECT_TRUE(!playerRef || playerRef->GetComponent<DamageManager>()->HP < startHp);
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
