@@ -18,8 +18,6 @@ void ThrowNullReference(const char* typeName) {
                              " this refers to is unset or has been destroyed");
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-
 World& Component::world() const { return object_->world(); }
 
 bool Component::InWorld() const { return object_ && object_->worldOrNull() != nullptr; }

@@ -20,7 +20,7 @@ class Component : public Object {
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     // The world this component lives in; throws for components of templates.
     World& world() const;
     bool InWorld() const;
@@ -39,6 +39,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
+    Transform* transform_ = nullptr;  // the owner's transform, cached: read on every hot path
     uint64_t sequence_ = 0;          // creation order, for deterministic lookups
     bool destroyPending_ = false;
 };

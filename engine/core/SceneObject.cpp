@@ -19,6 +19,7 @@ SceneObject::SceneObject(World* world, std::string name) : name_(std::move(name)
     sequence_ = NextSequence();
     auto t = std::make_unique<Transform>();
     t->object_ = this;
+    t->transform_ = t.get();
     t->sequence_ = NextSequence();
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -110,6 +111,7 @@ Component* SceneObject::GetComponentInChildren(const TypeInfo& type, bool includ
 
 Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->transform_ = transform_;
     c->sequence_ = NextSequence();
     Component& ref = *c;
     components_.push_back(std::move(c));
