@@ -28,10 +28,10 @@ public:
     };
     Actions Decide(engine::World& world, double now, bool missionChosen);
 
-    float fireRange = 700;     // world units
+    float fireRange = 700;  // world units
     float fireConeDegrees = 8;
     float steerGain = 3;
-    double restartDelay = 2;   // seconds after a game over
+    double restartDelay = 2;  // seconds after a game over
 
 private:
     void Axis(Actions& a, double now, const char* name, float value, float& last);

@@ -66,11 +66,12 @@ bool Controls::Apply(const InputEvent& e) {
                 return false;
             }
             std::erase_if(pending_, [&](const Pending& p) {
-                return p.name == e.name && (p.what == Pending::What::VirtualAxis || p.what == Pending::What::InputAxis);
+                return p.name == e.name &&
+                       (p.what == Pending::What::VirtualAxis || p.what == Pending::What::InputAxis);
             });
             if (e.timed)
-                pending_.push_back({virtualAxis ? Pending::What::VirtualAxis : Pending::What::InputAxis, e.name,
-                                    e.at + e.duration});
+                pending_.push_back({virtualAxis ? Pending::What::VirtualAxis : Pending::What::InputAxis,
+                                    e.name, e.at + e.duration});
             return true;
         }
         case InputEvent::Kind::Pointer:
@@ -114,7 +115,8 @@ bool Controls::Press(const std::string& name, double until) {
             return true;
         }
     }
-    world_.log().Warning("input: nothing named \"" + name + "\" to hold (not a key, input button or on-screen button)");
+    world_.log().Warning("input: nothing named \"" + name +
+                         "\" to hold (not a key, input button or on-screen button)");
     return false;
 }
 
@@ -125,13 +127,19 @@ void Controls::End(const Pending& p) {
             if (auto key = engine::KeyFromName(p.name)) input.ReleaseKey(*key);
             break;
         }
-        case Pending::What::Button: input.ReleaseButton(p.name); break;
+        case Pending::What::Button:
+            input.ReleaseButton(p.name);
+            break;
         case Pending::What::TouchButton:
             if (engine::SceneObject* o = world_.Find(p.name))
                 if (auto* t = o->GetComponent<joystick::TouchButton>()) t->Release();
             break;
-        case Pending::What::VirtualAxis: joystick::VirtualAxes::Of(world_).Set(p.name, 0); break;
-        case Pending::What::InputAxis: input.ClearAxis(p.name); break;
+        case Pending::What::VirtualAxis:
+            joystick::VirtualAxes::Of(world_).Set(p.name, 0);
+            break;
+        case Pending::What::InputAxis:
+            input.ClearAxis(p.name);
+            break;
     }
 }
 

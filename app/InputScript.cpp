@@ -19,7 +19,9 @@ std::string Num(double v) {
     return buf;
 }
 
-bool IsNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+bool IsNumber(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
 
 // Fills `e` from one event object; returns the reason it is malformed, or empty.
 std::string ReadEvent(const json& j, InputEvent& e) {
@@ -29,10 +31,12 @@ std::string ReadEvent(const json& j, InputEvent& e) {
     if (e.at < 0) return "\"at\" must not be negative";
     static const char* kinds[] = {"click", "key", "hold", "axis", "pointer", "damage"};
     int found = 0;
-    for (const char* k : kinds) found += j.contains(k) ? 1 : 0;
+    for (const char* k : kinds)
+        found += j.contains(k) ? 1 : 0;
     if (found != 1) return "an event needs exactly one of click, key, hold, axis, pointer, damage";
     auto needName = [&](const char* key) -> std::string {
-        if (!j[key].is_string() || j[key].get<std::string>().empty()) return std::string("\"") + key + "\" must be a non-empty name";
+        if (!j[key].is_string() || j[key].get<std::string>().empty())
+            return std::string("\"") + key + "\" must be a non-empty name";
         e.name = j[key].get<std::string>();
         return {};
     };
@@ -57,7 +61,8 @@ std::string ReadEvent(const json& j, InputEvent& e) {
     } else if (j.contains("axis")) {
         e.kind = InputEvent::Kind::Axis;
         err = needName("axis");
-        if (err.empty() && (!j.contains("value") || !IsNumber(j["value"]))) err = "\"value\" must be a number";
+        if (err.empty() && (!j.contains("value") || !IsNumber(j["value"])))
+            err = "\"value\" must be a number";
         if (err.empty()) e.value = j["value"].get<float>();
         if (err.empty()) err = readFor(false);
     } else if (j.contains("pointer")) {
@@ -81,16 +86,19 @@ std::string ReadEvent(const json& j, InputEvent& e) {
         e.name = j["tag"].get<std::string>();
     }
     if (!err.empty()) return err;
-    static const char* known[] = {"at", "click", "key", "hold", "axis", "pointer", "damage", "tag", "for", "value", "press"};
+    static const char* known[] = {"at",     "click", "key", "hold",  "axis", "pointer",
+                                  "damage", "tag",   "for", "value", "press"};
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) == std::end(known))
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
+            std::end(known))
             return "unknown key \"" + it.key() + "\"";
     return {};
 }
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file, std::string& error) {
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file,
+                                              std::string& error) {
     json doc;
     try {
         doc = json::parse(text);
@@ -135,9 +143,15 @@ std::string InputScript::ToJson() const {
         std::string line = "  {\"at\": " + Num(e.at);
         const std::string name = json(e.name).dump();
         switch (e.kind) {
-            case InputEvent::Kind::Click: line += ", \"click\": " + name; break;
-            case InputEvent::Kind::Key: line += ", \"key\": " + name; break;
-            case InputEvent::Kind::Hold: line += ", \"hold\": " + name + ", \"for\": " + Num(e.duration); break;
+            case InputEvent::Kind::Click:
+                line += ", \"click\": " + name;
+                break;
+            case InputEvent::Kind::Key:
+                line += ", \"key\": " + name;
+                break;
+            case InputEvent::Kind::Hold:
+                line += ", \"hold\": " + name + ", \"for\": " + Num(e.duration);
+                break;
             case InputEvent::Kind::Axis:
                 line += ", \"axis\": " + name + ", \"value\": " + Num(e.value);
                 if (e.timed) line += ", \"for\": " + Num(e.duration);

@@ -20,10 +20,10 @@ struct InputEvent {
     enum class Kind { Click, Key, Hold, Axis, Pointer, Damage };
     Kind kind = Kind::Key;
     double at = 0;
-    std::string name;       // button, key, axis or tag
-    double duration = 0;    // "for": hold and axis
-    bool timed = false;     // "for" given (an axis without it stays set)
-    float value = 0;        // axis value
+    std::string name;     // button, key, axis or tag
+    double duration = 0;  // "for": hold and axis
+    bool timed = false;   // "for" given (an axis without it stays set)
+    float value = 0;      // axis value
     engine::Vector2 pointer;
     std::optional<bool> press;  // pointer press (true) or release (false)
     int damage = 0;
@@ -33,7 +33,8 @@ struct InputScript {
     std::vector<InputEvent> events;  // sorted by `at`, stable
 
     // Parses JSON text. On failure returns nullopt and sets `error` to "FILE: event N: reason".
-    static std::optional<InputScript> Parse(const std::string& text, const std::string& file, std::string& error);
+    static std::optional<InputScript> Parse(const std::string& text, const std::string& file,
+                                            std::string& error);
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     // The same format, one event per line; `at` and `for` keep full precision so a replay is exact.
     std::string ToJson() const;

@@ -12,19 +12,23 @@ namespace kosmara::app {
 void AddPlayCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play the game headless from the main menu");
-    play->add_option("--mission", options->mission, "Click this mission's button in the main menu on the first frame");
+    play->add_option("--mission", options->mission,
+                     "Click this mission's button in the main menu on the first frame");
     play->add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
     play->add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
     play->add_option("--seed", options->seed, "Seed of the world's random generator")->capture_default_str();
-    play->add_option("--pilot", options->pilot, "bot: a bot flies the player's craft; none: controls are left alone")
+    play->add_option("--pilot", options->pilot,
+                     "bot: a bot flies the player's craft; none: controls are left alone")
         ->check(CLI::IsMember({"bot", "none"}))
         ->capture_default_str();
     play->add_option("--input", options->inputFile, "JSON timeline of input events to apply");
     play->add_option("--record", options->recordFile, "Write every input the run applied to this file");
-    play->add_option("--settings", options->settingsFile, "Settings file (default: the user's data directory)");
+    play->add_option("--settings", options->settingsFile,
+                     "Settings file (default: the user's data directory)");
     play->add_option("--content", options->contentDir, "Content folder (default: the built-in content)");
     play->add_option("--summary", options->summaryFile, "Write the end-of-run summary as JSON to this file");
-    play->add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")->capture_default_str();
+    play->add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")
+        ->capture_default_str();
     play->add_flag("--quiet", options->quiet, "Print only the summary");
     play->callback([options, &exitCode] {
         Runner runner(*options, std::cout, std::cerr);

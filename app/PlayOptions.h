@@ -6,15 +6,15 @@
 namespace kosmara::app {
 
 struct PlayOptions {
-    std::string mission;       // empty: the bot (if any) clicks the first mission button
-    double seconds = 60;       // game seconds to run
-    int fps = 60;              // simulated frames per second
+    std::string mission;  // empty: the bot (if any) clicks the first mission button
+    double seconds = 60;  // game seconds to run
+    int fps = 60;         // simulated frames per second
     uint64_t seed = 1;
     std::string pilot = "bot";  // "bot" or "none"
     std::string inputFile;
     std::string recordFile;
-    std::string settingsFile;   // empty: the user's data directory
-    std::string contentDir;     // empty: the built-in content folder
+    std::string settingsFile;  // empty: the user's data directory
+    std::string contentDir;    // empty: the built-in content folder
     std::string summaryFile;
     double hudEvery = 5;
     bool quiet = false;

@@ -35,10 +35,14 @@ std::string HudText(engine::World& world) {
     const int w = world.screen().width, h = world.screen().height;
     for (const engine::DrawCommand& c : world.gui().drawList()) {
         if (c.kind != engine::DrawKind::Label) continue;
-        if (c.text.rfind("Kills ", 0) == 0) kills = c.text;
-        else if (c.text.rfind("Score ", 0) == 0) score = c.text;
-        else if (c.text.rfind("Armor ", 0) == 0) armor = c.text;
-        else if (c.rect.x == static_cast<float>(w - 230) && c.rect.y == static_cast<float>(h - 120)) lower = c.text;
+        if (c.text.rfind("Kills ", 0) == 0)
+            kills = c.text;
+        else if (c.text.rfind("Score ", 0) == 0)
+            score = c.text;
+        else if (c.text.rfind("Armor ", 0) == 0)
+            armor = c.text;
+        else if (c.rect.x == static_cast<float>(w - 230) && c.rect.y == static_cast<float>(h - 120))
+            lower = c.text;
     }
     if (kills.empty()) return {};
     std::string line = kills + "  " + score + "  " + armor;
@@ -127,9 +131,10 @@ int Runner::Run() {
         std::vector<std::string> known = MissionButtons(world);
         if (std::find(known.begin(), known.end(), options_.mission) == known.end()) {
             std::string list;
-            for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
-            err_ << "kosmara play: no mission \"" << options_.mission << "\"; known missions: "
-                 << (list.empty() ? "(none)" : list) << "\n";
+            for (const std::string& k : known)
+                list += (list.empty() ? "" : ", ") + k;
+            err_ << "kosmara play: no mission \"" << options_.mission
+                 << "\"; known missions: " << (list.empty() ? "(none)" : list) << "\n";
             return 2;
         }
         missionButton = options_.mission;
@@ -188,10 +193,12 @@ int Runner::Run() {
 
         const auto t0 = std::chrono::steady_clock::now();
         world.RunFrame(dt);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 
         // Game overs and the counters of every game, which restarts reset.
-        if (GameUI* ui = world.FindFirst<GameUI>(); ui && ui->Mode == 1 && lastGameUi.get() != &ui->object()) {
+        if (GameUI* ui = world.FindFirst<GameUI>();
+            ui && ui->Mode == 1 && lastGameUi.get() != &ui->object()) {
             lastGameUi = ui->object();
             ++summary_.gameOvers;
         }
@@ -238,7 +245,8 @@ int Runner::Run() {
     s.errors = world.log().Count(engine::LogLevel::Error);
     StateHash hash;
     hash.AddWorld(world);
-    for (int64_t v : {s.score, s.kills, s.totalKills, s.totalScore, s.gameOvers, s.adsShown}) hash.Add(v);
+    for (int64_t v : {s.score, s.kills, s.totalKills, s.totalScore, s.gameOvers, s.adsShown})
+        hash.Add(v);
     s.stateHash = hash.Hex();
 
     out_ << "summary: " << s.ToJson() << "\n";

@@ -28,10 +28,13 @@ void StateHash::AddWorld(engine::World& world) {
         const engine::Transform& t = o.transform();
         const engine::Vector3 p = t.localPosition(), s = t.localScale();
         const engine::Quaternion q = t.localRotation();
-        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) Add(v);
-        for (engine::Transform* c : t.children()) visit(c->object());
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z})
+            Add(v);
+        for (engine::Transform* c : t.children())
+            visit(c->object());
     };
-    for (engine::SceneObject* root : world.roots()) visit(*root);
+    for (engine::SceneObject* root : world.roots())
+        visit(*root);
 }
 
 std::string StateHash::Hex() const {

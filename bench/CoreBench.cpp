@@ -29,11 +29,13 @@ WorldOptions Quiet() {
 void BM_SpinningBehaviours(benchmark::State& state) {
     World world(Quiet());
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) world.CreateObject("Spinner").AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("Spinner").AddComponent<Spinner>();
     world.RunFrame(kDt);
-    for (auto _ : state) world.RunFrame(kDt);
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        world.RunFrame(kDt);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SpinningBehaviours)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -43,12 +45,13 @@ void BM_SpinningPlainLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Quaternion> rotations(static_cast<size_t>(n), Quaternion::identity());
     for (auto _ : state) {
-        for (Quaternion& q : rotations) q = (q * Quaternion::Euler(kRate * kDt)).Normalized();
+        for (Quaternion& q : rotations)
+            q = (q * Quaternion::Euler(kRate * kDt)).Normalized();
         benchmark::DoNotOptimize(rotations.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SpinningPlainLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -69,19 +72,22 @@ struct LookupScene {
 
 void BM_FindFirstOfType(benchmark::State& state) {
     LookupScene s(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(s.world.FindFirst<Spinner>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.world.FindFirst<Spinner>());
 }
 BENCHMARK(BM_FindFirstOfType)->Arg(1000)->Arg(100000);
 
 void BM_FindWithTag(benchmark::State& state) {
     LookupScene s(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(s.world.FindWithTag("Enemy"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.world.FindWithTag("Enemy"));
 }
 BENCHMARK(BM_FindWithTag)->Arg(1000)->Arg(100000);
 
 void BM_FindByName(benchmark::State& state) {
     LookupScene s(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(s.world.Find("Target"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.world.Find("Target"));
 }
 BENCHMARK(BM_FindByName)->Arg(1000)->Arg(100000);
 
@@ -94,9 +100,9 @@ void BM_FindAllWithTag(benchmark::State& state) {
         found = all.size();
         benchmark::DoNotOptimize(all.data());
     }
-    state.counters["per_result_ns"] = benchmark::Counter(static_cast<double>(found),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["per_result_ns"] =
+        benchmark::Counter(static_cast<double>(found),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FindAllWithTag)->Arg(1000)->Arg(100000);
 
@@ -105,7 +111,8 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     World world(Quiet());
     auto tpl = SceneObject::CreateTemplate("Craft");
     tpl->AddComponent<Spinner>();
-    for (int i = 0; i < 19; ++i) SceneObject::CreateChild(*tpl, "Part").AddComponent<Spinner>();
+    for (int i = 0; i < 19; ++i)
+        SceneObject::CreateChild(*tpl, "Part").AddComponent<Spinner>();
     int made = 0;
     for (auto _ : state) {
         SceneObject* copy = world.Instantiate(tpl.get());

@@ -79,8 +79,7 @@ uint32_t HookMask() {
         Hook::ContactBegin);
     add(!std::is_same_v<decltype(&Self::OnContactEnd), void (Behaviour::*)(const Contact&)>,
         Hook::ContactEnd);
-    add(!std::is_same_v<decltype(&Self::OnTriggerBegin), void (Behaviour::*)(Collider&)>,
-        Hook::TriggerBegin);
+    add(!std::is_same_v<decltype(&Self::OnTriggerBegin), void (Behaviour::*)(Collider&)>, Hook::TriggerBegin);
     add(!std::is_same_v<decltype(&Self::OnTriggerEnd), void (Behaviour::*)(Collider&)>, Hook::TriggerEnd);
     add(!std::is_same_v<decltype(&Self::OnPointerOver), void (Behaviour::*)()>, Hook::PointerOver);
     return m;

@@ -18,9 +18,13 @@ void ThrowNullReference(const char* typeName) {
                              " this refers to is unset or has been destroyed");
 }
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-bool Component::InWorld() const { return object_ && object_->worldOrNull() != nullptr; }
+bool Component::InWorld() const {
+    return object_ && object_->worldOrNull() != nullptr;
+}
 
 std::string Component::DisplayName() const {
     return std::string(type().name) + " on '" + (object_ ? object_->name() : std::string("?")) + "'";

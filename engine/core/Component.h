@@ -38,9 +38,9 @@ class Component : public Object {
 private:
     friend class SceneObject;
     friend class World;
-    SceneObject* object_ = nullptr;  // the owner; a component never outlives it
+    SceneObject* object_ = nullptr;   // the owner; a component never outlives it
     Transform* transform_ = nullptr;  // the owner's transform, cached: read on every hot path
-    uint64_t sequence_ = 0;          // creation order, for deterministic lookups
+    uint64_t sequence_ = 0;           // creation order, for deterministic lookups
     bool destroyPending_ = false;
 };
 

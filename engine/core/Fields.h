@@ -30,8 +30,21 @@
 namespace engine {
 
 enum class FieldKind {
-    Bool, Int, Float, Double, String, Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect,
-    Enum, Ref, List
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Color32,
+    Rect,
+    Enum,
+    Ref,
+    List
 };
 
 // Names and values of an enumeration, as written in content ("LOAD_ON_DEMAND").
@@ -116,23 +129,34 @@ template <class T>
 FieldRef MakeFieldRef(T& v) {
     FieldRef f;
     f.ptr = &v;
-    if constexpr (std::is_same_v<T, bool>) f.kind = FieldKind::Bool;
+    if constexpr (std::is_same_v<T, bool>)
+        f.kind = FieldKind::Bool;
     else if constexpr (std::is_enum_v<T>) {
         f.kind = FieldKind::Enum;
         f.enumInfo = &EnumNames<T>::Info();
     } else if constexpr (std::is_integral_v<T>) {
         static_assert(sizeof(T) == 4, "integer fields are 32-bit");
         f.kind = FieldKind::Int;
-    } else if constexpr (std::is_same_v<T, float>) f.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<T, double>) f.kind = FieldKind::Double;
-    else if constexpr (std::is_same_v<T, std::string>) f.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<T, Vector2>) f.kind = FieldKind::Vector2;
-    else if constexpr (std::is_same_v<T, Vector3>) f.kind = FieldKind::Vector3;
-    else if constexpr (std::is_same_v<T, Vector4>) f.kind = FieldKind::Vector4;
-    else if constexpr (std::is_same_v<T, Quaternion>) f.kind = FieldKind::Quaternion;
-    else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<T, Color32>) f.kind = FieldKind::Color32;
-    else if constexpr (std::is_same_v<T, Rect>) f.kind = FieldKind::Rect;
+    } else if constexpr (std::is_same_v<T, float>)
+        f.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+        f.kind = FieldKind::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+        f.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<T, Vector2>)
+        f.kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<T, Vector3>)
+        f.kind = FieldKind::Vector3;
+    else if constexpr (std::is_same_v<T, Vector4>)
+        f.kind = FieldKind::Vector4;
+    else if constexpr (std::is_same_v<T, Quaternion>)
+        f.kind = FieldKind::Quaternion;
+    else if constexpr (std::is_same_v<T, Color>)
+        f.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<T, Color32>)
+        f.kind = FieldKind::Color32;
+    else if constexpr (std::is_same_v<T, Rect>)
+        f.kind = FieldKind::Rect;
     else if constexpr (detail::IsRef<T>::value) {
         f.kind = FieldKind::Ref;
         f.refType = &detail::IsRef<T>::Target::StaticType();
@@ -165,18 +189,18 @@ void ForEachRef(Component& c, const std::function<void(RefBase&)>& f);
 }  // namespace engine
 
 // Names the values of an enumeration for content: KOSMARA_ENUM(WarpState, {"IDLE", WarpState::IDLE}, ...)
-#define KOSMARA_ENUM(E, ...)                                                              \
-    template <>                                                                           \
-    struct engine::EnumNames<E> {                                                         \
-        static const ::engine::EnumInfo& Info() {                                         \
-            static const ::engine::EnumInfo info = [] {                                   \
-                ::engine::EnumInfo i;                                                     \
-                i.size = sizeof(E);                                                       \
-                i.typeName = #E;                                                          \
+#define KOSMARA_ENUM(E, ...)                                                                       \
+    template <>                                                                                    \
+    struct engine::EnumNames<E> {                                                                  \
+        static const ::engine::EnumInfo& Info() {                                                  \
+            static const ::engine::EnumInfo info = [] {                                            \
+                ::engine::EnumInfo i;                                                              \
+                i.size = sizeof(E);                                                                \
+                i.typeName = #E;                                                                   \
                 for (auto& [n, v] : std::initializer_list<std::pair<const char*, E>>{__VA_ARGS__}) \
-                    i.entries.emplace_back(n, static_cast<int64_t>(v));                  \
-                return i;                                                                 \
-            }();                                                                          \
-            return info;                                                                  \
-        }                                                                                 \
+                    i.entries.emplace_back(n, static_cast<int64_t>(v));                            \
+                return i;                                                                          \
+            }();                                                                                   \
+            return info;                                                                           \
+        }                                                                                          \
     };

@@ -22,6 +22,8 @@ enum class Hook : uint32_t {
     PointerOver = 1u << 14,
 };
 
-inline bool HasHook(uint32_t mask, Hook h) { return (mask & static_cast<uint32_t>(h)) != 0; }
+inline bool HasHook(uint32_t mask, Hook h) {
+    return (mask & static_cast<uint32_t>(h)) != 0;
+}
 
 }  // namespace engine

@@ -7,9 +7,12 @@ namespace engine {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -24,7 +27,8 @@ void Log::Write(LogLevel level, std::string message) {
     LogEntry e{level, std::move(message), frame_, time_};
     ++counts_[static_cast<int>(level)];
     if (sinks_.empty() || echo_) std::fprintf(stderr, "%s\n", Format(e).c_str());
-    for (auto& [id, sink] : sinks_) sink(e);
+    for (auto& [id, sink] : sinks_)
+        sink(e);
     if (capture_) captured_.push_back(std::move(e));
 }
 

@@ -28,7 +28,9 @@ Table& table() {
 
 Object::Object() : id_(ObjectTable::Add(this)) {}
 
-Object::~Object() { ObjectTable::Remove(id_); }
+Object::~Object() {
+    ObjectTable::Remove(id_);
+}
 
 Object* ObjectTable::Resolve(ObjectId id) {
     Table& t = table();
@@ -64,6 +66,8 @@ void ObjectTable::Remove(ObjectId id) {
     --t.live;
 }
 
-size_t ObjectTable::LiveCount() { return table().live; }
+size_t ObjectTable::LiveCount() {
+    return table().live;
+}
 
 }  // namespace engine

@@ -66,7 +66,8 @@ public:
 
 private:
     void AdvanceFirst() {
-        while (first_ < entries_.size() && !entries_[first_].item) ++first_;
+        while (first_ < entries_.size() && !entries_[first_].item)
+            ++first_;
     }
     std::vector<Entry> entries_;
     size_t live_ = 0;

@@ -31,9 +31,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) / 16777215.0f; }
+float Random::Value() {
+    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vector3 Random::InsideUnitSphere() {
     for (;;) {

@@ -33,8 +33,7 @@ public:
     Ref(T* target) : RefBase(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
     Ref(T& target) : RefBase(static_cast<const Object&>(target).id()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : RefBase(other.id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.id()) {}
 
     // Null when unset or when the target has been destroyed.
     T* get() const { return static_cast<T*>(GetObject()); }

@@ -23,7 +23,9 @@ public:
         float seconds = 0;  // for Wait::Seconds: how long, turned into a wake time when scheduled
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             wait = Wait::Done;
@@ -68,7 +70,9 @@ struct WaitSeconds {
 // Waits until the next frame's update phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = Routine::promise_type::Wait::Frame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = Routine::promise_type::Wait::Frame;
+    }
     void await_resume() const noexcept {}
 };
 

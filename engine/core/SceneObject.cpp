@@ -34,7 +34,8 @@ SceneObject::~SceneObject() {
         c->parent_ = nullptr;
         delete &c->object();
     }
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 std::unique_ptr<SceneObject> SceneObject::CreateTemplate(std::string name) {
@@ -69,7 +70,9 @@ void SceneObject::SetTag(std::string tag) {
     if (world_) world_->Reindex(*this, name_, old);
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
@@ -82,7 +85,8 @@ void SceneObject::SetActive(bool active) {
     struct Walk {
         static void Run(SceneObject& o, bool parentActive) {
             o.activeInHierarchy_ = parentActive && o.activeSelf_;
-            for (Transform* c : o.transform_->children()) Run(c->object(), o.activeInHierarchy_);
+            for (Transform* c : o.transform_->children())
+                Run(c->object(), o.activeInHierarchy_);
         }
     };
     Transform* p = transform_->parent();
@@ -91,7 +95,8 @@ void SceneObject::SetActive(bool active) {
 
 std::string SceneObject::Path() const {
     std::string path = name_;
-    for (Transform* t = transform_->parent(); t; t = t->parent()) path = t->object().name_ + "/" + path;
+    for (Transform* t = transform_->parent(); t; t = t->parent())
+        path = t->object().name_ + "/" + path;
     return path;
 }
 
@@ -136,7 +141,9 @@ Component* SceneObject::TryAddComponent(const TypeInfo& type, std::string* error
             if (GetComponent(*req)) continue;
             const TypeInfo* add = req->create ? req : req->addedWhenRequired;
             if (!add) {
-                if (error) *error = std::string(concrete->name) + " requires " + req->name + ", which cannot be added";
+                if (error)
+                    *error =
+                        std::string(concrete->name) + " requires " + req->name + ", which cannot be added";
                 return nullptr;
             }
             if (!TryAddComponent(*add, error)) return nullptr;

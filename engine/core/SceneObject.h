@@ -74,7 +74,8 @@ class SceneObject final : public Object {
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(T::StaticType(), includeInactive, [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
+        CollectInChildren(T::StaticType(), includeInactive,
+                          [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
         return out;
     }
     template <class T>
@@ -99,7 +100,8 @@ private:
         if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
         for (const auto& c : components_)
             if (c->type().IsA(type)) f(c.get());
-        for (Transform* child : transform_->children()) child->object().CollectInChildren(type, includeInactive, f);
+        for (Transform* child : transform_->children())
+            child->object().CollectInChildren(type, includeInactive, f);
     }
     Component& Attach(std::unique_ptr<Component> c);
 

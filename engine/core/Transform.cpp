@@ -13,7 +13,9 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 
 }  // namespace
 
-void Transform::Touch() { ++version_; }
+void Transform::Touch() {
+    ++version_;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
@@ -30,7 +32,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     Touch();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 Quaternion Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -53,7 +57,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-void Transform::SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f, Vector3::up())); }
+void Transform::SetForward(const Vector3& f) {
+    SetRotation(Quaternion::LookRotation(f, Vector3::up()));
+}
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     const Quaternion r = Quaternion::Euler(euler);
@@ -88,7 +94,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(Quaternion::LookRotation(d, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     const Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
@@ -112,7 +120,8 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -164,7 +173,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     SceneObject& self = object();
     if (newParent && newParent->IsChildOf(*this)) {
         if (self.worldOrNull())
-            self.world().log().Error("SetParent: '" + self.name() + "' cannot become a child of its own descendant '" +
+            self.world().log().Error("SetParent: '" + self.name() +
+                                     "' cannot become a child of its own descendant '" +
                                      newParent->object().name() + "'");
         return;
     }

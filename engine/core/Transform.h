@@ -78,8 +78,8 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;          // owner of this object when set
-    std::vector<Transform*> children_;     // owned, in order
+    Transform* parent_ = nullptr;       // owner of this object when set
+    std::vector<Transform*> children_;  // owned, in order
     uint64_t version_ = 0;
 };
 

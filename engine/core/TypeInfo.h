@@ -21,13 +21,13 @@ class Behaviour;
 using MethodInvoker = std::function<bool(Component&, const MessageArg&, std::string& error)>;
 
 struct TypeInfo {
-    const char* name = "";       // the C++ class name
-    std::string contentName;     // name in content files, set on registration
+    const char* name = "";    // the C++ class name
+    std::string contentName;  // name in content files, set on registration
     const TypeInfo* base = nullptr;
-    uint32_t index = 0;          // dense index, for per-type tables
-    uint32_t hooks = 0;          // Hook bits the type overrides
+    uint32_t index = 0;  // dense index, for per-type tables
+    uint32_t hooks = 0;  // Hook bits the type overrides
     bool isComponent = false;
-    Component* (*create)() = nullptr;  // components; null for abstract types
+    Component* (*create)() = nullptr;     // components; null for abstract types
     Object* (*createObject)() = nullptr;  // any default-constructible object type (assets)
     std::vector<const TypeInfo*> required;
     const TypeInfo* addedWhenRequired = nullptr;  // concrete stand-in for an abstract requirement
@@ -49,7 +49,8 @@ struct TypeInfo {
     }
     int Depth() const {
         int d = 0;
-        for (const TypeInfo* t = base; t; t = t->base) ++d;
+        for (const TypeInfo* t = base; t; t = t->base)
+            ++d;
         return d;
     }
 };
@@ -83,15 +84,17 @@ TypeInfo MakeTypeInfo(const char* name) {
 }  // namespace engine
 
 // Declares the run-time type of an engine object class. Put it first in the class body.
-#define KOSMARA_OBJECT(Self, Base)                                                       \
-public:                                                                                  \
-    using Super = Base;                                                                  \
-    static ::engine::TypeInfo& StaticType() {                                            \
-        static ::engine::TypeInfo info = ::engine::MakeTypeInfo<Self, Base>(#Self);      \
-        return info;                                                                     \
-    }                                                                                    \
-    const ::engine::TypeInfo& type() const override { return StaticType(); }            \
-                                                                                         \
+#define KOSMARA_OBJECT(Self, Base)                                                  \
+public:                                                                             \
+    using Super = Base;                                                             \
+    static ::engine::TypeInfo& StaticType() {                                       \
+        static ::engine::TypeInfo info = ::engine::MakeTypeInfo<Self, Base>(#Self); \
+        return info;                                                                \
+    }                                                                               \
+    const ::engine::TypeInfo& type() const override {                               \
+        return StaticType();                                                        \
+    }                                                                               \
+                                                                                    \
 public:
 
 #define KOSMARA_COMPONENT(Self, Base) KOSMARA_OBJECT(Self, Base)

@@ -26,8 +26,10 @@ const TypeInfo* TypeRegistry::Find(std::string_view contentName) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [n, t] : byName_) out.push_back(t);
-    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->contentName < b->contentName; });
+    for (const auto& [n, t] : byName_)
+        out.push_back(t);
+    std::sort(out.begin(), out.end(),
+              [](const TypeInfo* a, const TypeInfo* b) { return a->contentName < b->contentName; });
     return out;
 }
 

@@ -44,7 +44,8 @@ public:
         info_.methods[name] = [fn, name](Component& c, const MessageArg& arg, std::string& error) {
             auto v = ArgAs<std::remove_cvref_t<P>>(arg);
             if (!v) {
-                error = "the argument does not fit " + name + "(" + typeid(std::remove_cvref_t<P>).name() + ")";
+                error =
+                    "the argument does not fit " + name + "(" + typeid(std::remove_cvref_t<P>).name() + ")";
                 return false;
             }
             (static_cast<T&>(c).*fn)(*v);

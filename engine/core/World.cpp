@@ -46,7 +46,8 @@ World::~World() {
 // ---- Frame loop
 
 void World::RunFrames(int count, float dt) {
-    for (int i = 0; i < count; ++i) RunFrame(dt);
+    for (int i = 0; i < count; ++i)
+        RunFrame(dt);
 }
 
 void World::RunFrame(float dt) {
@@ -60,15 +61,16 @@ void World::RunFrame(float dt) {
     t.now_ += t.delta_;
     log_.SetClock(t.frameCount_, t.now_);
 
-    input_->BeginFrame(dt);  // 1
-    RunStarts();             // 2
-    RunPhysics();            // 3
-    physics_->DispatchPointerOver();  // 4
+    input_->BeginFrame(dt);                                   // 1
+    RunStarts();                                              // 2
+    RunPhysics();                                             // 3
+    physics_->DispatchPointerOver();                          // 4
     RunHookList(updates_, &Behaviour::OnUpdate, "OnUpdate");  // 5
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameUpdate(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFrameUpdate(*this);
     RunRoutines();
     RunHookList(afterUpdates_, &Behaviour::OnAfterUpdate, "OnAfterUpdate");  // 6
-    rendering_->PreCull();  // 7
+    rendering_->PreCull();                                                   // 7
     gui_->RunPasses();
     ProcessDestroys();  // 8
     scenes_->ApplyPendingLoad();
@@ -91,7 +93,9 @@ void World::RunHookList(ObjectIndex<Behaviour>& list, void (Behaviour::*hook)(),
     }
 }
 
-void World::RunGuiHooks() { RunHookList(guis_, &Behaviour::OnGui, "OnGui"); }
+void World::RunGuiHooks() {
+    RunHookList(guis_, &Behaviour::OnGui, "OnGui");
+}
 
 void World::RunStarts() {
     const size_t n = startQueue_.size();
@@ -185,7 +189,8 @@ SceneObject* World::FinishInstantiate(SceneObject* copy, const std::unordered_ma
                     auto it = map.find(r.id().index);
                     if (it != map.end()) r.SetId(it->second->id());
                 });
-            for (Transform* c : o.transform_->children_) Run(c->object(), map);
+            for (Transform* c : o.transform_->children_)
+                Run(c->object(), map);
         }
     };
     Remap::Run(*copy, map);
@@ -194,7 +199,8 @@ SceneObject* World::FinishInstantiate(SceneObject* copy, const std::unordered_ma
 
 SceneObject* World::Instantiate(const SceneObject* original) {
     if (!original) {
-        log_.Error("Instantiate: the object to instantiate is null (a missing template or an unset reference)");
+        log_.Error(
+            "Instantiate: the object to instantiate is null (a missing template or an unset reference)");
         return nullptr;
     }
     std::unordered_map<uint32_t, Object*> map;
@@ -211,7 +217,8 @@ SceneObject* World::Instantiate(const SceneObject* original) {
     return copy;
 }
 
-SceneObject* World::Instantiate(const SceneObject* original, const Vector3& position, const Quaternion& rotation) {
+SceneObject* World::Instantiate(const SceneObject* original, const Vector3& position,
+                                const Quaternion& rotation) {
     if (!original) return Instantiate(nullptr);
     std::unordered_map<uint32_t, Object*> map;
     SceneObject* copy = FinishInstantiate(CloneTree(*original, map, true), map);
@@ -258,14 +265,16 @@ std::vector<SceneObject*> World::InstantiateScene(const std::vector<const SceneO
     return copies;
 }
 
-Component* World::InstantiateComponent(const Component* c, const Vector3* position, const Quaternion* rotation) {
+Component* World::InstantiateComponent(const Component* c, const Vector3* position,
+                                       const Quaternion* rotation) {
     if (!c) {
         Instantiate(nullptr);
         return nullptr;
     }
     const SceneObject& src = c->object();
     size_t index = 0;
-    while (index < src.components_.size() && src.components_[index].get() != c) ++index;
+    while (index < src.components_.size() && src.components_[index].get() != c)
+        ++index;
     SceneObject* copy = position ? Instantiate(&src, *position, *rotation) : Instantiate(&src);
     if (!copy) return nullptr;
     // Components of abstract types are skipped by the copy, so match by position among copyable ones.
@@ -347,7 +356,8 @@ void World::Deactivate(SceneObject& root) {
             if (!o.activeInHierarchy_) return;
             o.activeInHierarchy_ = false;
             order.emplace_back(o);
-            for (Transform* c : o.transform_->children_) Run(c->object(), order);
+            for (Transform* c : o.transform_->children_)
+                Run(c->object(), order);
         }
     };
     std::vector<Ref<SceneObject>> order;
@@ -449,7 +459,8 @@ void World::TearDownTree(SceneObject& o) {
         if (c->type().IsA(Behaviour::StaticType())) {
             auto& b = static_cast<Behaviour&>(*c);
             DeactivateBehaviour(b);
-            if (b.created_ && HasHook(b.type().hooks, Hook::Destroy)) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+            if (b.created_ && HasHook(b.type().hooks, Hook::Destroy))
+                Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
         }
     }
     auto children = o.transform_->children_;
@@ -477,7 +488,8 @@ void World::DestroyComponentNow(Component& c) {
     if (c.type().IsA(Behaviour::StaticType())) {
         auto& b = static_cast<Behaviour&>(c);
         DeactivateBehaviour(b);
-        if (b.created_ && HasHook(b.type().hooks, Hook::Destroy)) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+        if (b.created_ && HasHook(b.type().hooks, Hook::Destroy))
+            Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
     }
     Unregister(c);
     SceneObject& o = *c.object_;
@@ -487,15 +499,18 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::UnloadScene() {
-    for (auto& s : systems_) s->OnSceneUnload(*this);
+    for (auto& s : systems_)
+        s->OnSceneUnload(*this);
     auto roots = roots_;
     for (SceneObject* o : roots)
         if (!o->destroyPending_) TearDownTree(*o);
     roots = roots_;
     roots_.clear();
-    for (SceneObject* o : roots) delete o;
+    for (SceneObject* o : roots)
+        delete o;
     destroyQueue_.clear();
-    while (!delayedDestroys_.empty()) delayedDestroys_.pop();
+    while (!delayedDestroys_.empty())
+        delayedDestroys_.pop();
     for (RoutineEntry& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -593,7 +608,8 @@ bool World::SendMessage(SceneObject& target, const std::string& method, const Me
         bool ok = true;
         Guard(*c, method.c_str(), [&] { ok = (*m)(*c, arg, error); });
         if (!ok)
-            log_.Error("SendMessage '" + method + "' to " + c->type().name + " on '" + target.name() + "': " + error);
+            log_.Error("SendMessage '" + method + "' to " + c->type().name + " on '" + target.name() +
+                       "': " + error);
     }
     return received;
 }
@@ -697,18 +713,21 @@ void World::RunRoutines() {
 
 void World::RegisterTree(SceneObject& root) {
     Register(root);
-    for (Transform* c : root.transform_->children_) RegisterTree(c->object());
+    for (Transform* c : root.transform_->children_)
+        RegisterTree(c->object());
 }
 
 void World::Register(SceneObject& o) {
     allObjects_.Add(o.sequence_, &o);
     byTag_[o.tag_].Add(o.sequence_, &o);
     byName_[o.name_].Add(o.sequence_, &o);
-    for (auto& c : o.components_) Register(*c);
+    for (auto& c : o.components_)
+        Register(*c);
 }
 
 void World::Register(Component& c) {
-    for (const TypeInfo* t = &c.type(); t; t = t->base) TypeList(*t).Add(c.sequence_, &c);
+    for (const TypeInfo* t = &c.type(); t; t = t->base)
+        TypeList(*t).Add(c.sequence_, &c);
     const uint32_t hooks = c.type().hooks;
     if (hooks == 0) return;
     auto* b = static_cast<Behaviour*>(&c);
@@ -723,11 +742,13 @@ void World::Unregister(SceneObject& o) {
     allObjects_.Remove(o.sequence_);
     if (auto it = byTag_.find(o.tag_); it != byTag_.end()) it->second.Remove(o.sequence_);
     if (auto it = byName_.find(o.name_); it != byName_.end()) it->second.Remove(o.sequence_);
-    for (auto& c : o.components_) Unregister(*c);
+    for (auto& c : o.components_)
+        Unregister(*c);
 }
 
 void World::Unregister(Component& c) {
-    for (const TypeInfo* t = &c.type(); t; t = t->base) TypeList(*t).Remove(c.sequence_);
+    for (const TypeInfo* t = &c.type(); t; t = t->base)
+        TypeList(*t).Remove(c.sequence_);
     const uint32_t hooks = c.type().hooks;
     if (hooks == 0) return;
     if (HasHook(hooks, Hook::Update)) updates_.Remove(c.sequence_);
@@ -759,9 +780,12 @@ void World::CompactIndices() {
     compact(physicsSteps_);
     compact(guis_);
     compact(preCulls_);
-    for (auto& l : byType_) compact(l);
-    for (auto& [k, l] : byTag_) compact(l);
-    for (auto& [k, l] : byName_) compact(l);
+    for (auto& l : byType_)
+        compact(l);
+    for (auto& [k, l] : byTag_)
+        compact(l);
+    for (auto& [k, l] : byName_)
+        compact(l);
 }
 
 }  // namespace engine

@@ -67,7 +67,8 @@ public:
     // Copies a template or live object into the scene; internal references are remapped to the copy.
     // Null, with an error in the log, when `original` is null.
     SceneObject* Instantiate(const SceneObject* original);
-    SceneObject* Instantiate(const SceneObject* original, const Vector3& position, const Quaternion& rotation);
+    SceneObject* Instantiate(const SceneObject* original, const Vector3& position,
+                             const Quaternion& rotation);
     SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool keepWorldPose = false);
     // Copies several originals into the scene as one (scene loading): references between them are
     // remapped to the copies, and all of them are in place and active before the first hook runs.
@@ -100,7 +101,8 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachOfType(T::StaticType(), includeInactive, [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
+        ForEachOfType(T::StaticType(), includeInactive,
+                      [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
         return out;
     }
     template <class F>

@@ -15,7 +15,8 @@ TEST(InputScriptTest, ReadsEveryEventFormInTimeOrder) {
         {"at": 2.0, "hold": "Fire1", "for": 1.5},
         {"at": 3.0, "axis": "Vertical", "value": 0.5, "for": 2.0},
         {"at": 4.0, "pointer": [960, 540], "press": true}
-    ])", "script.json", error);
+    ])",
+                                "script.json", error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->events.size(), 6u);
     EXPECT_EQ(s->events[0].kind, InputEvent::Kind::Click);
@@ -43,11 +44,14 @@ TEST(InputScriptTest, RefusesMalformedFilesNamingFileEventAndReason) {
         {"[{\"at\": 0, \"key\": \"A\"}, {\"at\": 1}]", "f.json: event 1: an event needs exactly one of"},
         {"[{\"at\": 0, \"key\": \"A\", \"click\": \"B\"}]", "f.json: event 0: an event needs exactly one of"},
         {"[{\"at\": 0, \"hold\": \"Fire1\"}]", "f.json: event 0: \"for\" (seconds) is required"},
-        {"[{\"at\": 0, \"hold\": \"Fire1\", \"for\": -2}]", "f.json: event 0: \"for\" must be a non-negative number"},
+        {"[{\"at\": 0, \"hold\": \"Fire1\", \"for\": -2}]",
+         "f.json: event 0: \"for\" must be a non-negative number"},
         {"[{\"at\": 0, \"axis\": \"Vertical\"}]", "f.json: event 0: \"value\" must be a number"},
         {"[{\"at\": 0, \"pointer\": [1]}]", "f.json: event 0: \"pointer\" must be [x, y]"},
-        {"[{\"at\": 0, \"damage\": 1.5, \"tag\": \"Player\"}]", "f.json: event 0: \"damage\" must be a 32-bit"},
-        {"[{\"at\": 0, \"damage\": 99999999999, \"tag\": \"Player\"}]", "f.json: event 0: \"damage\" must be a 32-bit"},
+        {"[{\"at\": 0, \"damage\": 1.5, \"tag\": \"Player\"}]",
+         "f.json: event 0: \"damage\" must be a 32-bit"},
+        {"[{\"at\": 0, \"damage\": 99999999999, \"tag\": \"Player\"}]",
+         "f.json: event 0: \"damage\" must be a 32-bit"},
         {"[{\"at\": 0, \"damage\": 5}]", "f.json: event 0: \"tag\" must name"},
         {"[{\"at\": 0, \"key\": \"\"}]", "f.json: event 0: \"key\" must be a non-empty name"},
         {"[{\"at\": 0, \"key\": \"A\", \"fro\": 1}]", "f.json: event 0: unknown key \"fro\""},

@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 class RunnerTest : public ::testing::Test {
 protected:
     RunnerTest() {
-        dir_ = fs::temp_directory_path() /
-               ("kosmara-runner-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("kosmara-runner-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -90,7 +89,8 @@ TEST_F(RunnerTest, SevenForcedGameOversShowOneAdvertWithThePacingLines) {
     for (int k = 0; k < 7; ++k) {
         double t = 1.0 + 6.0 * k;
         events += "{\"at\": " + std::to_string(t) + ", \"damage\": 100000, \"tag\": \"Player\"},\n";
-        events += "{\"at\": " + std::to_string(t + 3.0) + ", \"click\": \"Restart\"}" + (k < 6 ? ",\n" : "\n");
+        events +=
+            "{\"at\": " + std::to_string(t + 3.0) + ", \"click\": \"Restart\"}" + (k < 6 ? ",\n" : "\n");
     }
     events += "]";
     PlayOptions o = Options("Mission1", 44);
@@ -104,7 +104,8 @@ TEST_F(RunnerTest, SevenForcedGameOversShowOneAdvertWithThePacingLines) {
     size_t first = log.find("info: Show added first time");
     ASSERT_NE(first, std::string::npos) << log;
     size_t at = first;
-    for (const char* line : {"info: 4\n", "info: 3\n", "info: 2\n", "info: 1\n", "info: 0\n", "info: Ad Showed"}) {
+    for (const char* line :
+         {"info: 4\n", "info: 3\n", "info: 2\n", "info: 1\n", "info: 0\n", "info: Ad Showed"}) {
         size_t next = log.find(line, at);
         ASSERT_NE(next, std::string::npos) << "missing " << line << " after the first game over\n" << log;
         at = next;
@@ -126,14 +127,17 @@ TEST_F(RunnerTest, EscapeHidesTheHud) {
 TEST_F(RunnerTest, RefusesAnUnknownMissionAndMalformedInputBeforeRunning) {
     Result unknown = Play(Options("Mission99", 1));
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(unknown.err.find("no mission \"Mission99\"; known missions: "), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("no mission \"Mission99\"; known missions: "), std::string::npos)
+        << unknown.err;
     EXPECT_NE(unknown.err.find("Mission1"), std::string::npos);
 
     PlayOptions bad = Options("Mission1", 1);
-    bad.inputFile = Write("bad.json", R"([{"at": 1.0, "click": "Restart"}, {"at": "soon", "key": "Escape"}])");
+    bad.inputFile =
+        Write("bad.json", R"([{"at": 1.0, "click": "Restart"}, {"at": "soon", "key": "Escape"}])");
     Result malformed = Play(bad);
     EXPECT_EQ(malformed.code, 2);
-    EXPECT_NE(malformed.err.find("bad.json: event 1: \"at\" must be a number"), std::string::npos) << malformed.err;
+    EXPECT_NE(malformed.err.find("bad.json: event 1: \"at\" must be a number"), std::string::npos)
+        << malformed.err;
     EXPECT_EQ(malformed.summary.frames, 0);
 }
 

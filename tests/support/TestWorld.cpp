@@ -29,12 +29,14 @@ engine::SceneObject& TestWorld::Make(const std::string& name, engine::SceneObjec
 
 void TestWorld::RunFor(float seconds, float dt) {
     const double end = world->time().nowPrecise() + seconds - 1e-6;
-    while (world->time().nowPrecise() < end) world->RunFrame(dt);
+    while (world->time().nowPrecise() < end)
+        world->RunFrame(dt);
 }
 
 std::string TestWorld::LogText() const {
     std::string out;
-    for (const auto& e : world->log().Entries()) out += engine::Log::Format(e) + "\n";
+    for (const auto& e : world->log().Entries())
+        out += engine::Log::Format(e) + "\n";
     return out;
 }
 

@@ -28,7 +28,9 @@ protected:
     void RunFor(float seconds, float dt = 1.0f / 60.0f);
 
     bool LogHas(const std::string& text) const { return world->log().Contains(text); }
-    bool LogHas(engine::LogLevel level, const std::string& text) const { return world->log().Contains(level, text); }
+    bool LogHas(engine::LogLevel level, const std::string& text) const {
+        return world->log().Contains(level, text);
+    }
     int Errors() const { return world->log().Count(engine::LogLevel::Error); }
     int Warnings() const { return world->log().Count(engine::LogLevel::Warning); }
     std::string LogText() const;

@@ -100,7 +100,8 @@ TEST_F(LifecycleTest, InstantiateDuringUpdateJoinsFromTheNextPhase) {
     Take();
     const SceneObject* tpl = spawned.get();
     a->GetComponent<RecordingBehaviour>()->onHook = [tpl](RecordingBehaviour& self, const char* hook) {
-        if (std::string(hook) == "OnUpdate" && self.world().FindAllByName("S").empty()) self.world().Instantiate(tpl);
+        if (std::string(hook) == "OnUpdate" && self.world().FindAllByName("S").empty())
+            self.world().Instantiate(tpl);
     };
     Frame(0.005f);
     // Created and enabled at once; not updated in the frame that made it; started next frame.

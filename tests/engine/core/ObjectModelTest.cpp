@@ -60,7 +60,10 @@ protected:
         auto& r = TypeRegistry::Global();
         r.Register<Part>("Test.Part");
         r.Register<Engine2>("Test.Engine2");
-        r.Register<Craft>("Test.Craft").Requires<Engine2>().Method("Hit", &Craft::Hit).Method("Damage", &Craft::Damage)
+        r.Register<Craft>("Test.Craft")
+            .Requires<Engine2>()
+            .Method("Hit", &Craft::Hit)
+            .Method("Damage", &Craft::Damage)
             .Method("Scale", &Craft::Scale);
         r.Register<Fighter>("Test.Fighter");
     }
@@ -74,10 +77,10 @@ TEST_F(ObjectModelTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     auto& b = gun.AddComponent<Part>();
     a.speed = 7;
     a.values = {1, 2, 3};
-    a.target = gun;          // internal
-    a.sibling = b;           // internal component
+    a.target = gun;  // internal
+    a.sibling = b;   // internal component
     a.points = {Ref<Transform>(gun.transform()), Ref<Transform>(outside.transform())};
-    b.target = outside;      // external
+    b.target = outside;  // external
     tpl->transform().SetLocalPosition({1, 2, 3});
 
     SceneObject* c1 = world->Instantiate(tpl.get());
