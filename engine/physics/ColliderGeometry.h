@@ -22,19 +22,20 @@ struct ColliderGeometry {
     int direction = 1;               // capsule axis: 0 x, 1 y, 2 z
     Kind kind = Kind::Box;
     bool convex = false;
-    // Mesh: the asset and the identity of its current data (a new vertex or index array is a change).
+    // Mesh: the asset and the identity and version of its current data.
     const Mesh* mesh = nullptr;
     ObjectId meshId;
     const void* meshVertices = nullptr;
     size_t meshVertexCount = 0;
     const void* meshTriangles = nullptr;
     size_t meshTriangleCount = 0;
+    uint64_t meshVersion = 0;  // Mesh::version(): in-place edits of the data count too
 
     friend bool operator==(const ColliderGeometry& a, const ColliderGeometry& b) {
         return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
                a.height == b.height && a.direction == b.direction && a.meshId == b.meshId &&
                a.meshVertices == b.meshVertices && a.meshVertexCount == b.meshVertexCount &&
-               a.meshTriangles == b.meshTriangles && a.meshTriangleCount == b.meshTriangleCount &&
+               a.meshTriangles == b.meshTriangles && a.meshTriangleCount == b.meshTriangleCount && a.meshVersion == b.meshVersion &&
                a.convex == b.convex;
     }
 };

@@ -1,4 +1,4 @@
-// A mesh collider's geometry: the asset and the identity of its current vertex and index data.
+// A mesh collider's geometry: the asset and the identity and version of its current data.
 #include "engine/physics/MeshCollider.h"
 
 namespace engine {
@@ -14,6 +14,7 @@ ColliderGeometry MeshCollider::Geometry() const {
         g.meshVertexCount = m->vertices().size();
         g.meshTriangles = m->triangles().data();
         g.meshTriangleCount = m->triangles().size();
+        g.meshVersion = m->version();
     }
     return g;
 }

@@ -125,6 +125,11 @@ TEST_F(RaycastTest, MeshTriangles) {
     mc.transform().SetLocalScale(Vector3(2, 2, 2));
     Step();
     EXPECT_TRUE(Cast(Vector3(1.5f, 0, 0), Vector3::forward(), 100, hit)) << "scaled with its object";
+    // Edited mesh data is picked up at the next step.
+    quad.SetVertices({{-1, -1, 5}, {-1, 1, 5}, {1, 1, 5}, {1, -1, 5}});
+    Step();
+    ASSERT_TRUE(Cast(Vector3(0.25f, -0.5f, 0), Vector3::forward(), 100, hit));
+    ExpectNear(hit.point, Vector3(0.25f, -0.5f, 30));
 }
 
 TEST_F(RaycastTest, NearestWinsAndTriggersCount) {
