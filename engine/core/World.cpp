@@ -739,6 +739,7 @@ void World::Register(Component& c) {
 }
 
 void World::Unregister(SceneObject& o) {
+    removedSinceCompaction_ = true;
     allObjects_.Remove(o.sequence_);
     if (auto it = byTag_.find(o.tag_); it != byTag_.end()) it->second.Remove(o.sequence_);
     if (auto it = byName_.find(o.name_); it != byName_.end()) it->second.Remove(o.sequence_);
@@ -747,6 +748,7 @@ void World::Unregister(SceneObject& o) {
 }
 
 void World::Unregister(Component& c) {
+    removedSinceCompaction_ = true;
     for (const TypeInfo* t = &c.type(); t; t = t->base)
         TypeList(*t).Remove(c.sequence_);
     const uint32_t hooks = c.type().hooks;
@@ -760,6 +762,7 @@ void World::Unregister(Component& c) {
 
 void World::Reindex(SceneObject& o, const std::string& oldName, const std::string& oldTag) {
     if (o.destroyPending_) return;
+    removedSinceCompaction_ = true;
     if (oldName != o.name_) {
         if (auto it = byName_.find(oldName); it != byName_.end()) it->second.Remove(o.sequence_);
         byName_[o.name_].Add(o.sequence_, &o);
@@ -771,6 +774,8 @@ void World::Reindex(SceneObject& o, const std::string& oldName, const std::strin
 }
 
 void World::CompactIndices() {
+    if (!removedSinceCompaction_) return;  // holes come only from removals
+    removedSinceCompaction_ = false;
     auto compact = [](auto& index) {
         if (index.NeedsCompaction()) index.Compact();
     };

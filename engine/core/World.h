@@ -257,6 +257,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Rendering> rendering_;
     bool tearingDown_ = false;
+    bool removedSinceCompaction_ = false;
 };
 
 template <class F>
