@@ -1,6 +1,8 @@
 // Engine core scenarios: many behaviours updating transforms, indexed lookups, template instantiation.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include <memory>
 #include <vector>
 
@@ -19,11 +21,7 @@ class Spinner : public Behaviour {
     void OnUpdate() override { transform().Rotate(rate * world().time().delta(), Space::Self); }
 };
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.settingsInMemory = true;
-    return o;
-}
+using kosmara::bench::Quiet;
 
 // One frame of N spinning behaviours, through the whole frame loop.
 void BM_SpinningBehaviours(benchmark::State& state) {

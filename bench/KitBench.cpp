@@ -2,6 +2,8 @@
 // picking targets among hundreds of tagged craft.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include <memory>
 
 #include "engine/Engine.h"
@@ -18,11 +20,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.settingsInMemory = true;
-    return o;
-}
+using kosmara::bench::Quiet;
 
 struct Gunfight {
     // `shooters` craft on a line fire forward at as many targets 300 units away, every 0.1 s.

@@ -2,7 +2,9 @@
 // physics step), beside the same loop written directly against Bullet; ray casts into a field of static
 // spheres, beside Bullet's own ray test.
 #include <benchmark/benchmark.h>
+
 #include <btBulletDynamicsCommon.h>
+#include "bench/BenchWorld.h"
 
 #include <cmath>
 #include <memory>
@@ -22,11 +24,7 @@ constexpr float kStep = 0.02f;
 constexpr float kSpeed = 60.0f;
 constexpr float kSpacing = 25.0f;  // apart enough that the turning craft rarely meet
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.settingsInMemory = true;
-    return o;
-}
+using kosmara::bench::Quiet;
 
 // Craft i starts on a cube grid and turns by its own small torque.
 Vector3 GridPosition(int i, int side) {

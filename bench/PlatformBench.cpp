@@ -1,7 +1,9 @@
 // Platform scenarios: a HUD frame with menus over a large scene, named-axis reads by many craft, and
 // a settings change saved every frame (a slider being dragged).
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "bench/BenchWorld.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +23,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.settingsInMemory = true;
-    return o;
-}
+using kosmara::bench::Quiet;
 
 // Draws what the game's HUD draws: three counters, a weapon icon and the ammunition line.
 class HudDrawer : public Behaviour {

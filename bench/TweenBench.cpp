@@ -1,6 +1,8 @@
 // Tween scenarios: a hangar of heavy ships moving their reactor parts and flaps, mid-motion and looping.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include "engine/Engine.h"
 #include "packages/tween/Tween.h"
 
@@ -11,11 +13,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kPartsPerShip = 40;  // supports, reactor units and their flaps
 
-WorldOptions Quiet() {
-    WorldOptions o;
-    o.settingsInMemory = true;
-    return o;
-}
+using kosmara::bench::Quiet;
 
 // Swings its part back and forth for ever, restarting from the completion callback like the ships do.
 class Swinger : public Behaviour {
