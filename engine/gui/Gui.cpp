@@ -103,50 +103,33 @@ void Gui::Label(const Rect& rect, std::string_view text) {
     Label(rect, text, skin().label);
 }
 
-void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
-    if (event_.type != GuiEventType::Repaint) return;
-    DrawCommand c;
-    c.kind = DrawKind::Label;
+DrawCommand& Gui::RecordText(DrawKind kind, const Rect& rect, std::string_view text, const GuiStyle& style) {
+    DrawCommand& c = recording_.emplace_back();
+    c.kind = kind;
     c.rect = rect;
     c.text = text;
     c.style = style;
-    recording_.push_back(std::move(c));
+    return c;
+}
+
+void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Label, rect, text, style);
 }
 
 void Gui::Box(const Rect& rect, std::string_view text) {
-    if (event_.type != GuiEventType::Repaint) return;
-    DrawCommand c;
-    c.kind = DrawKind::Box;
-    c.rect = rect;
-    c.text = text;
-    c.style = skin().box;
-    recording_.push_back(std::move(c));
+    if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Box, rect, text, skin().box);
 }
 
 bool Gui::Button(const Rect& rect, std::string_view text) {
     const bool clicked = Clickable(rect);
-    if (event_.type == GuiEventType::Repaint) {
-        DrawCommand c;
-        c.kind = DrawKind::Button;
-        c.rect = rect;
-        c.text = text;
-        c.style = skin().button;
-        recording_.push_back(std::move(c));
-    }
+    if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Button, rect, text, skin().button);
     return clicked;
 }
 
 bool Gui::Toggle(const Rect& rect, bool value, std::string_view text) {
     const bool clicked = Clickable(rect);
-    if (event_.type == GuiEventType::Repaint) {
-        DrawCommand c;
-        c.kind = DrawKind::Toggle;
-        c.rect = rect;
-        c.text = text;
-        c.style = skin().toggle;
-        c.on = value;
-        recording_.push_back(std::move(c));
-    }
+    if (event_.type == GuiEventType::Repaint)
+        RecordText(DrawKind::Toggle, rect, text, skin().toggle).on = value;
     return clicked ? !value : value;
 }
 

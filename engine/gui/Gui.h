@@ -65,6 +65,8 @@ public:
     void Record(DrawCommand command);
 
 private:
+    // Appends a text command of the repaint pass (callers check the pass).
+    DrawCommand& RecordText(DrawKind kind, const Rect& rect, std::string_view text, const GuiStyle& style);
     struct LayoutControl {
         int id;
         Rect rect;
