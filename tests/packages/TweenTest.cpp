@@ -302,6 +302,33 @@ TEST_F(TweenTest, TakenOverTweenGoesToTheEndOfTheOrder) {
     EXPECT_EQ(Record(), (Strings{"b", "a2"}));
 }
 
+// A callback that starts a relative tween reads the value of the moment: the final value of a tween
+// that ended earlier in the same pass, the current value of one it takes over.
+TEST_F(TweenTest, RelativeTweenStartedInACallbackBuildsOnTheValueOfTheMoment) {
+    struct Case {
+        const char* name;
+        float armDuration;  // the arm's tween of +80 started first; the trigger's ends after 1 s
+        float armWhenCalled;
+    };
+    for (const Case& c : {Case{"arm ended earlier in the pass", 1, 80}, Case{"arm still moving", 2, 40}}) {
+        SCOPED_TRACE(c.name);
+        TweenReceiver& r = Receiver("R");
+        SceneObject& arm = Make("Arm");
+        SceneObject& trigger = Make("Trigger");
+        Tween::RotateLocalX(arm, 80, c.armDuration).Relative();
+        Tween::MoveLocalY(trigger, 1, 1).OnComplete(r, [&arm](TweenReceiver&) {
+            Tween::RotateLocalX(arm, -35, 1).Relative();
+        });
+        RunFor(1, 0.25f);
+        EXPECT_TRUE(Quaternion::ApproxEqual(arm.transform().localRotation(),
+                                            Quaternion::Euler(c.armWhenCalled, 0, 0)));
+        RunFor(1, 0.25f);
+        EXPECT_TRUE(Quaternion::ApproxEqual(arm.transform().localRotation(),
+                                            Quaternion::Euler(c.armWhenCalled - 35, 0, 0)));
+        EXPECT_EQ(Tweens().runningCount(), 0u);
+    }
+}
+
 TEST_F(TweenTest, DestroyedReceiverIsSkippedAndTheOthersStillRun) {
     TweenReceiver& a = Receiver("A");
     TweenReceiver& b = Receiver("B");
