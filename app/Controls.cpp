@@ -27,7 +27,7 @@ bool Controls::Apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::Key: {
             auto key = engine::KeyFromName(e.name);
-            if (!key) {
+            if (!key || *key == engine::Key::None) {
                 world_.log().Warning("input: no key named \"" + e.name + "\"");
                 return false;
             }
@@ -37,6 +37,10 @@ bool Controls::Apply(const InputEvent& e) {
         }
         case InputEvent::Kind::Hold:
             return Press(e.name, e.at + e.duration);
+        case InputEvent::Kind::Release:
+            if (ReleaseHold(e.name)) return true;
+            world_.log().Warning("input: \"" + e.name + "\" is not held, nothing to release");
+            return false;
         case InputEvent::Kind::Click: {
             engine::SceneObject* o = world_.Find(e.name);
             if (o) {
@@ -98,7 +102,12 @@ bool Controls::Apply(const InputEvent& e) {
 
 bool Controls::Press(const std::string& name, double until) {
     engine::Input& input = world_.input();
-    if (auto key = engine::KeyFromName(name)) {
+    // Holding what is already held lengthens or shortens that hold: one press, one release.
+    if (long i = FindHold(name); i >= 0) {
+        pending_[static_cast<size_t>(i)].until = until;
+        return true;
+    }
+    if (auto key = engine::KeyFromName(name); key && *key != engine::Key::None) {
         input.PressKey(*key);
         pending_.push_back({Pending::What::Key, name, until});
         return true;
@@ -155,16 +164,24 @@ void Controls::ReleaseDue(double now) {
     }
 }
 
-void Controls::ReleaseHold(const std::string& name) {
+long Controls::FindHold(const std::string& name) const {
+    const auto key = engine::KeyFromName(name);
     for (size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i].name == name && pending_[i].what != Pending::What::VirtualAxis &&
-            pending_[i].what != Pending::What::InputAxis) {
-            Pending p = pending_[i];
-            pending_.erase(pending_.begin() + static_cast<long>(i));
-            End(p);
-            return;
-        }
+        const Pending& p = pending_[i];
+        if (p.what == Pending::What::VirtualAxis || p.what == Pending::What::InputAxis) continue;
+        if (p.name == name || (key && p.what == Pending::What::Key && engine::KeyFromName(p.name) == key))
+            return static_cast<long>(i);
     }
+    return -1;
+}
+
+bool Controls::ReleaseHold(const std::string& name) {
+    const long i = FindHold(name);
+    if (i < 0) return false;
+    Pending p = pending_[static_cast<size_t>(i)];
+    pending_.erase(pending_.begin() + i);
+    End(p);
+    return true;
 }
 
 std::vector<std::string> MissionButtons(engine::World& world) {

@@ -23,8 +23,9 @@ public:
     bool Apply(const InputEvent& e);
     // Ends holds, axes and one-frame key presses whose time has come (frame time `now`).
     void ReleaseDue(double now);
-    // Releases a hold started by Apply before its time (the bot lets go of fire).
-    void ReleaseHold(const std::string& name);
+    // Releases a hold started by Apply before its time (a "release" event; the bot lets go of fire).
+    // A key matches by key, whatever the case of its name. False when nothing of that name is held.
+    bool ReleaseHold(const std::string& name);
 
 private:
     struct Pending {
@@ -34,6 +35,8 @@ private:
     };
     bool Press(const std::string& name, double until);
     void End(const Pending& p);
+    // The held (not axis) entry of pending_ that `name` names, or -1.
+    long FindHold(const std::string& name) const;
 
     engine::World& world_;
     std::vector<Pending> pending_;

@@ -29,11 +29,11 @@ std::string ReadEvent(const json& j, InputEvent& e) {
     if (!j.contains("at") || !IsNumber(j["at"])) return "\"at\" must be a number of seconds";
     e.at = j["at"].get<double>();
     if (e.at < 0) return "\"at\" must not be negative";
-    static const char* kinds[] = {"click", "key", "hold", "axis", "pointer", "damage"};
+    static const char* kinds[] = {"click", "key", "hold", "release", "axis", "pointer", "damage"};
     int found = 0;
     for (const char* k : kinds)
         found += j.contains(k) ? 1 : 0;
-    if (found != 1) return "an event needs exactly one of click, key, hold, axis, pointer, damage";
+    if (found != 1) return "an event needs exactly one of click, key, hold, release, axis, pointer, damage";
     auto needName = [&](const char* key) -> std::string {
         if (!j[key].is_string() || j[key].get<std::string>().empty())
             return std::string("\"") + key + "\" must be a non-empty name";
@@ -58,6 +58,9 @@ std::string ReadEvent(const json& j, InputEvent& e) {
         e.kind = InputEvent::Kind::Hold;
         err = needName("hold");
         if (err.empty()) err = readFor(true);
+    } else if (j.contains("release")) {
+        e.kind = InputEvent::Kind::Release;
+        err = needName("release");
     } else if (j.contains("axis")) {
         e.kind = InputEvent::Kind::Axis;
         err = needName("axis");
@@ -86,8 +89,8 @@ std::string ReadEvent(const json& j, InputEvent& e) {
         e.name = j["tag"].get<std::string>();
     }
     if (!err.empty()) return err;
-    static const char* known[] = {"at",     "click", "key", "hold",  "axis", "pointer",
-                                  "damage", "tag",   "for", "value", "press"};
+    static const char* known[] = {"at",      "click",  "key", "hold", "release", "axis",
+                                  "pointer", "damage", "tag", "for",  "value",   "press"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
@@ -151,6 +154,9 @@ std::string InputScript::ToJson() const {
                 break;
             case InputEvent::Kind::Hold:
                 line += ", \"hold\": " + name + ", \"for\": " + Num(e.duration);
+                break;
+            case InputEvent::Kind::Release:
+                line += ", \"release\": " + name;
                 break;
             case InputEvent::Kind::Axis:
                 line += ", \"axis\": " + name + ", \"value\": " + Num(e.value);

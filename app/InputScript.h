@@ -3,9 +3,13 @@
 // A file is a JSON array of events, each applied on the first frame whose game time reaches `at`:
 //   {"at": 1.0, "click": "Restart"}                       a UI button by object name or path
 //   {"at": 2.0, "key": "Escape"}                          one key press
-//   {"at": 2.0, "hold": "Fire1", "for": 1.5}              a key, named input button or on-screen button
+//   {"at": 2.0, "hold": "Fire1", "for": 1.5}              a key ("Space", "RightShift", "G", "F1", ...),
+//                                                         named input button or on-screen button
+//   {"at": 2.5, "release": "Fire1"}                       ends a hold before its time
 //   {"at": 3.0, "axis": "Vertical", "value": 0.5, "for": 2.0}   a joystick axis or input axis
 //   {"at": 4.0, "pointer": [960, 540], "press": true}     pointer position, optionally a press/release
+//                                                         of the primary button (a press, then a
+//                                                         release: a click anywhere on screen)
 //   {"at": 5.0, "damage": 100000, "tag": "Player"}        "ApplyDamage" to every object with the tag
 #pragma once
 #include <optional>
@@ -17,10 +21,10 @@
 namespace kosmara::app {
 
 struct InputEvent {
-    enum class Kind { Click, Key, Hold, Axis, Pointer, Damage };
+    enum class Kind { Click, Key, Hold, Release, Axis, Pointer, Damage };
     Kind kind = Kind::Key;
     double at = 0;
-    std::string name;     // button, key, axis or tag
+    std::string name;     // button, key, axis, held name or tag
     double duration = 0;  // "for": hold and axis
     bool timed = false;   // "for" given (an axis without it stays set)
     float value = 0;      // axis value

@@ -11,9 +11,12 @@ namespace kosmara::app {
 
 void AddPlayCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<PlayOptions>();
-    CLI::App* play = app.add_subcommand("play", "Play the game headless from the main menu");
+    CLI::App* play = app.add_subcommand("play", "Play the game headless from the main menu or a named scene");
+    play->add_option("--scene", options->scene,
+                     "Start in this scene of content/build.json instead of the main menu; no mission is "
+                     "clicked unless --mission names one of its buttons (see `kosmara list`)");
     play->add_option("--mission", options->mission,
-                     "Click this mission's button in the main menu on the first frame");
+                     "Click this mission's button in the main menu (or the --scene menu) on the first frame");
     play->add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
     play->add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
     play->add_option("--seed", options->seed, "Seed of the world's random generator")->capture_default_str();

@@ -1,4 +1,5 @@
-// The play loop: scene 0, the mission click, script and bot input, frames, HUD lines, the summary.
+// The play loop: scene 0 or a named scene, the mission click, script and bot input, frames, HUD lines, the
+// summary.
 #include "app/Runner.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/GameManager.h"
 #include "game/GameUI.h"
 #include "game/Mainmeu.h"
+#include "game/PlayerController.h"
 
 namespace kosmara::app {
 namespace {
@@ -48,6 +50,14 @@ std::string HudText(engine::World& world) {
     std::string line = kills + "  " + score + "  " + armor;
     if (!lower.empty()) line += "  " + (lower.rfind("Reloading", 0) == 0 ? lower : "Ammo " + lower);
     return line;
+}
+
+// "A, B, C", or "(none)".
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names)
+        list += (list.empty() ? "" : ", ") + n;
+    return list.empty() ? "(none)" : list;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -118,23 +128,42 @@ int Runner::Run() {
         if (!options_.quiet) out_ << engine::Log::Format(e) << "\n";
     });
 
-    world.scenes().Load(0);
-    world.scenes().ApplyPendingLoad();
-    if (world.scenes().ActiveName().empty()) {
-        err_ << "kosmara play: the main menu (build index 0) did not load; see the errors above"
-                " or run `kosmara check`\n";
+    engine::Scenes& scenes = world.scenes();
+    const bool namedScene = !options_.scene.empty();
+    if (namedScene) {
+        if (scenes.BuildList().empty() && !scenes.BuildListErrors().empty()) {
+            err_ << "kosmara play: content/build.json has errors; run `kosmara check`\n";
+            return 3;
+        }
+        if (scenes.BuildIndexOf(options_.scene) < 0) {
+            err_ << "kosmara play: no scene \"" << options_.scene
+                 << "\" in content/build.json; known scenes: " << JoinNames(scenes.BuildList()) << "\n";
+            return 2;
+        }
+        scenes.Load(options_.scene);
+    } else {
+        scenes.Load(0);
+    }
+    scenes.ApplyPendingLoad();
+    if (scenes.ActiveName().empty()) {
+        err_ << "kosmara play: "
+             << (namedScene ? "the scene \"" + options_.scene + "\""
+                            : std::string("the main menu (build index 0)"))
+             << " did not load; see the errors above or run `kosmara check`\n";
         return 3;
     }
 
     std::string missionButton;
     if (!options_.mission.empty()) {
         std::vector<std::string> known = MissionButtons(world);
+        if (known.empty()) {
+            err_ << "kosmara play: --mission needs a scene with mission buttons, and " << scenes.ActiveName()
+                 << " has none; leave out --scene, or give the main menu's name\n";
+            return 2;
+        }
         if (std::find(known.begin(), known.end(), options_.mission) == known.end()) {
-            std::string list;
-            for (const std::string& k : known)
-                list += (list.empty() ? "" : ", ") + k;
             err_ << "kosmara play: no mission \"" << options_.mission
-                 << "\"; known missions: " << (list.empty() ? "(none)" : list) << "\n";
+                 << "\"; known missions: " << JoinNames(known) << "\n";
             return 2;
         }
         missionButton = options_.mission;
@@ -143,7 +172,8 @@ int Runner::Run() {
     Controls controls(world);
     BotPilot bot;
     const bool useBot = options_.pilot == "bot";
-    bool missionChosen = !missionButton.empty() ? false : !useBot;
+    // A named scene is played as it is: nobody clicks a mission unless --mission says which.
+    bool missionChosen = !missionButton.empty() ? false : !useBot || namedScene;
     size_t nextScript = 0;
     std::unordered_map<std::string, size_t> openHolds;  // recorded hold index by name
 
@@ -151,6 +181,11 @@ int Runner::Run() {
         controls.Apply(e);
         recorded_.events.push_back(e);
         if (e.kind == InputEvent::Kind::Hold) openHolds[e.name] = recorded_.events.size() - 1;
+        if (auto it = openHolds.find(e.name); e.kind == InputEvent::Kind::Release && it != openHolds.end()) {
+            InputEvent& hold = recorded_.events[it->second];
+            hold.duration = std::min(hold.duration, e.at - hold.at);
+            openHolds.erase(it);
+        }
     };
 
     const float dt = 1.0f / static_cast<float>(options_.fps);
@@ -195,6 +230,9 @@ int Runner::Run() {
         world.RunFrame(dt);
         frameMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (i == 0 && useBot && namedScene && missionButton.empty() && !world.FindFirst<PlayerController>())
+            err_ << "kosmara play: " << scenes.ActiveName()
+                 << " has no player craft; the bot pilot does nothing here (--pilot none leaves it out)\n";
 
         // Game overs and the counters of every game, which restarts reset.
         if (GameUI* ui = world.FindFirst<GameUI>();
@@ -223,9 +261,11 @@ int Runner::Run() {
             nextHud += options_.hudEvery;
         }
     }
-    // A hold still down at the end lasted until the end.
-    for (auto& [name, index] : openHolds)
-        recorded_.events[index].duration = world.time().nowPrecise() - recorded_.events[index].at;
+    // A hold still down at the end lasted until the end (a scripted one that ended keeps its length).
+    for (auto& [name, index] : openHolds) {
+        InputEvent& hold = recorded_.events[index];
+        hold.duration = std::min(hold.duration, world.time().nowPrecise() - hold.at);
+    }
 
     RunSummary& s = summary_;
     s.frames = frames;

@@ -56,6 +56,7 @@ TEST(InputScriptTest, RefusesMalformedFilesNamingFileEventAndReason) {
         {"[{\"at\": 0, \"key\": \"\"}]", "f.json: event 0: \"key\" must be a non-empty name"},
         {"[{\"at\": 0, \"key\": \"A\", \"fro\": 1}]", "f.json: event 0: unknown key \"fro\""},
         {"[5]", "f.json: event 0: an event must be an object"},
+        {"[{\"at\": 0, \"release\": 3}]", "f.json: event 0: \"release\" must be a non-empty name"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -87,4 +88,20 @@ TEST(InputScriptTest, WrittenScriptsReadBackExactly) {
     EXPECT_EQ(back->events[0].duration, axis.duration);
     EXPECT_EQ(back->events[0].value, axis.value);
     EXPECT_EQ(back->events[1].name, click.name);
+}
+
+TEST(InputScriptTest, AReleaseReadsAndWritesBack) {
+    std::string error;
+    auto s = InputScript::Parse(
+        R"([{"at": 2.5, "release": "RightShift"}, {"at": 1, "hold": "RightShift", "for": 9}])", "r.json",
+        error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 2u);
+    EXPECT_EQ(s->events[1].kind, InputEvent::Kind::Release);
+    EXPECT_EQ(s->events[1].name, "RightShift");
+    auto back = InputScript::Parse(s->ToJson(), "rec.json", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->ToJson(), s->ToJson());
+    EXPECT_NE(s->ToJson().find("{\"at\": 2.5, \"release\": \"RightShift\"}"), std::string::npos)
+        << s->ToJson();
 }
