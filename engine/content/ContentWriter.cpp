@@ -154,6 +154,14 @@ private:
                     a.push_back(Value(f.list->at(f.ptr, i)));
                 return a;
             }
+            case FieldKind::Record: {
+                Collect inner;
+                f.record->fields(f.ptr, inner);
+                Json o = Json::object();
+                for (const auto& [name, g] : inner.fields)
+                    o[name] = Value(g);
+                return o;
+            }
         }
         return nullptr;
     }

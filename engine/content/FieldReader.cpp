@@ -66,6 +66,9 @@ std::string FieldReader::Expected(const FieldRef& f) {
         }
         case FieldKind::List:
             return "a list";
+        case FieldKind::Record:
+            return std::string("an object of the fields of ") + f.record->typeName +
+                   " {\"name\": value, ...}";
     }
     return "a value";
 }
@@ -277,6 +280,47 @@ bool FieldReader::ReadList(const FieldRef& f, const Json& v, const std::string& 
     return ok;
 }
 
+namespace {
+
+class RecordFields final : public FieldVisitor {
+public:
+    std::vector<std::pair<const char*, FieldRef>> fields;
+    void Visit(const char* name, const FieldRef& f) override { fields.emplace_back(name, f); }
+    const FieldRef* Find(const std::string& name) const {
+        for (const auto& [n, f] : fields)
+            if (name == n) return &f;
+        return nullptr;
+    }
+    std::string Names() const {
+        std::string s;
+        for (const auto& [n, f] : fields)
+            s += (s.empty() ? "" : ", ") + std::string(n);
+        return s;
+    }
+};
+
+}  // namespace
+
+// The keys given set those fields; the others keep their values (so an override changes one part).
+bool FieldReader::ReadRecord(const FieldRef& f, const Json& v, const std::string& p) {
+    if (!v.is_object()) return Fail(p, Expected(f), v);
+    RecordFields fields;
+    f.record->fields(f.ptr, fields);
+    bool ok = true;
+    for (const auto& [key, value] : v.items()) {
+        const std::string kp = JsonPointer::Key(p, key);
+        const FieldRef* inner = fields.Find(key);
+        if (!inner) {
+            errors_.At(kp, std::string("unknown field of ") + f.record->typeName + "; its fields are " +
+                               fields.Names());
+            ok = false;
+            continue;
+        }
+        ok = Read(*inner, value, kp) && ok;
+    }
+    return ok;
+}
+
 bool FieldReader::Read(const FieldRef& f, const Json& v, const std::string& p) {
     switch (f.kind) {
         case FieldKind::Bool:
@@ -347,6 +391,8 @@ bool FieldReader::Read(const FieldRef& f, const Json& v, const std::string& p) {
             return ReadRef(f, v, p);
         case FieldKind::List:
             return ReadList(f, v, p);
+        case FieldKind::Record:
+            return ReadRecord(f, v, p);
     }
     return false;
 }

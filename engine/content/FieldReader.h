@@ -41,6 +41,7 @@ private:
     bool ReadEnum(const FieldRef& f, const Json& v, const std::string& p);
     bool ReadRef(const FieldRef& f, const Json& v, const std::string& p);
     bool ReadList(const FieldRef& f, const Json& v, const std::string& p);
+    bool ReadRecord(const FieldRef& f, const Json& v, const std::string& p);
     bool Fail(const std::string& p, const std::string& expected, const Json& got);
 
     ErrorList& errors_;

@@ -66,6 +66,14 @@ void CopyValue(const FieldRef& from, const FieldRef& to) {
                 CopyValue(from.list->at(from.ptr, i), to.list->at(to.ptr, i));
             break;
         }
+        case FieldKind::Record: {
+            Collect a, b;
+            from.record->fields(from.ptr, a);
+            to.record->fields(to.ptr, b);
+            for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
+                CopyValue(a.fields[i], b.fields[i]);
+            break;
+        }
     }
 }
 
@@ -76,6 +84,11 @@ void WalkRefs(const FieldRef& f, const std::function<void(RefBase&)>& fn) {
         size_t n = f.list->size(f.ptr);
         for (size_t i = 0; i < n; ++i)
             WalkRefs(f.list->at(f.ptr, i), fn);
+    } else if (f.kind == FieldKind::Record) {
+        Collect inner;
+        f.record->fields(f.ptr, inner);
+        for (const FieldRef& g : inner.fields)
+            WalkRefs(g, fn);
     }
 }
 

@@ -6,8 +6,17 @@
 //   }
 //
 // A visitor sees each field as a FieldRef: its kind and address, plus what the kind needs (the
-// names of an enumeration, the target type of a Ref, element access of a list).
+// names of an enumeration, the target type of a Ref, element access of a list, the fields of a record).
+//
+// A record is a plain value struct with fields of its own, written in content as an object
+// ({"spring": 25000, "damper": 4000}); it names itself and describes its fields the same way:
+//   struct JointSpring {
+//       static constexpr const char* kRecordName = "JointSpring";
+//       float spring = 0;
+//       void Fields(FieldVisitor& f) { f("spring", spring); }
+//   };
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -44,7 +53,8 @@ enum class FieldKind {
     Rect,
     Enum,
     Ref,
-    List
+    List,
+    Record
 };
 
 // Names and values of an enumeration, as written in content ("LOAD_ON_DEMAND").
@@ -72,11 +82,17 @@ template <class E>
 struct EnumNames;  // specialised by KOSMARA_ENUM
 
 struct FieldRef;
+class FieldVisitor;
 
 struct ListOps {
     size_t (*size)(void* list);
     void (*resize)(void* list, size_t n);
     FieldRef (*at)(void* list, size_t i);
+};
+
+struct RecordOps {
+    const char* typeName;
+    void (*fields)(void* record, FieldVisitor& visitor);
 };
 
 struct FieldRef {
@@ -85,6 +101,7 @@ struct FieldRef {
     const EnumInfo* enumInfo = nullptr;  // Enum
     const TypeInfo* refType = nullptr;   // Ref: the type the target must be
     const ListOps* list = nullptr;       // List
+    const RecordOps* record = nullptr;   // Record
 
     int64_t GetEnum() const;
     void SetEnum(int64_t v) const;
@@ -120,6 +137,19 @@ const ListOps* ListOpsFor() {
         [](void* l, size_t n) { static_cast<V*>(l)->resize(n); },
         [](void* l, size_t i) { return MakeFieldRef((*static_cast<V*>(l))[i]); },
     };
+    return &ops;
+}
+
+template <class T>
+concept FieldRecord = requires(T& t, FieldVisitor& v) {
+    { T::kRecordName } -> std::convertible_to<const char*>;
+    t.Fields(v);
+};
+
+template <class R>
+const RecordOps* RecordOpsFor() {
+    static const RecordOps ops{R::kRecordName,
+                               [](void* r, FieldVisitor& v) { static_cast<R*>(r)->Fields(v); }};
     return &ops;
 }
 
@@ -163,6 +193,9 @@ FieldRef MakeFieldRef(T& v) {
     } else if constexpr (detail::IsVector<T>::value) {
         f.kind = FieldKind::List;
         f.list = detail::ListOpsFor<T>();
+    } else if constexpr (detail::FieldRecord<T>) {
+        f.kind = FieldKind::Record;
+        f.record = detail::RecordOpsFor<T>();
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be described");
     }

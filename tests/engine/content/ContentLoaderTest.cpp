@@ -56,6 +56,25 @@ TEST_F(ContentLoaderTest, ReadsEveryFieldKind) {
     EXPECT_FALSE(p->target);
 }
 
+TEST_F(ContentLoaderTest, RecordsTakeTheKeysGivenAndKeepDefaultsForTheRest) {
+    LoadedContent c = Text(R"({"name": "T", "components": [{"type": "ContentProbe",
+        "arm": {"hand": {"ref": "T/H"}}, "arms": [{"reach": 3}, {}]}], "children": [{"name": "H"}]})");
+    ASSERT_TRUE(c.ok()) << Lines(c.errors)[0];
+    const SceneObject& t = *c.roots[0];
+    auto* p = t.GetComponent<ContentProbe>();
+    EXPECT_EQ(p->arm.reach, 1);  // the record's own default
+    EXPECT_EQ(p->arm.hand.get(), &t.transform().GetChild(0)->object());
+    ASSERT_EQ(p->arms.size(), 2u);
+    EXPECT_EQ(p->arms[0].reach, 3);
+    EXPECT_EQ(p->arms[1].reach, 1);
+    EXPECT_FALSE(p->arms[1].hand);
+    // A copy's references inside records point into the copy.
+    SceneObject* copy = world->Instantiate(&t);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<ContentProbe>()->arm.hand.get(), &copy->transform().GetChild(0)->object());
+    EXPECT_EQ(copy->GetComponent<ContentProbe>()->arms[0].reach, 3);
+}
+
 TEST_F(ContentLoaderTest, AnEntryForARequiredComponentDescribesTheOneAddedForIt) {
     LoadedContent c = Text(R"({"name": "T", "components": [
         {"type": "ContentNeedy", "power": 2}, {"type": "ContentBody", "mass": 7}, {"type": "ContentBody", "mass": 8}]})");

@@ -49,6 +49,17 @@ class ContentBody : public engine::Component {
     }
 };
 
+// A value record: plain fields, one of them a reference.
+struct ProbeArm {
+    static constexpr const char* kRecordName = "ProbeArm";
+    float reach = 1;
+    engine::Ref<engine::SceneObject> hand;
+    void Fields(engine::FieldVisitor& f) {
+        f("reach", reach);
+        f("hand", hand);
+    }
+};
+
 // Every kind of field.
 class ContentProbe : public engine::Behaviour {
     KOSMARA_COMPONENT(ContentProbe, engine::Behaviour)
@@ -75,6 +86,8 @@ class ContentProbe : public engine::Behaviour {
     std::vector<engine::Vector3> points;
     std::vector<engine::Ref<engine::SceneObject>> targets;
     std::vector<ProbeMode> modes;
+    ProbeArm arm;
+    std::vector<ProbeArm> arms;
 
     void Fields(engine::FieldVisitor& f) override {
         f("flag", flag);
@@ -100,6 +113,8 @@ class ContentProbe : public engine::Behaviour {
         f("points", points);
         f("targets", targets);
         f("modes", modes);
+        f("arm", arm);
+        f("arms", arms);
     }
 };
 

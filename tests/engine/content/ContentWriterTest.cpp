@@ -138,6 +138,15 @@ private:
                     Value(a.list->at(a.ptr, i), b.list->at(b.ptr, i));
                 break;
             }
+            case FieldKind::Record: {
+                Collect ra, rb;
+                a.record->fields(a.ptr, ra);
+                b.record->fields(b.ptr, rb);
+                ASSERT_EQ(ra.fields.size(), rb.fields.size());
+                for (size_t i = 0; i < ra.fields.size(); ++i)
+                    Value(ra.fields[i].second, rb.fields[i].second);
+                break;
+            }
         }
     }
 
@@ -188,6 +197,9 @@ protected:
         p.targets = {Ref<SceneObject>(const_cast<SceneObject*>(resources().Load("Prefab/Shot"))),
                      Ref<SceneObject>(muzzle), Ref<SceneObject>()};
         p.modes = {ProbeMode::RUN, ProbeMode::IDLE};
+        p.arm.reach = 2.5f;
+        p.arm.hand = muzzle;
+        p.arms = {ProbeArm{0.5f, Ref<SceneObject>(gun)}, ProbeArm{}};
         auto& g1 = gun.AddComponent<ContentProbe>();
         g1.label = "first";
         auto& g2 = gun.AddComponent<ContentProbe>();
@@ -228,6 +240,9 @@ TEST_F(ContentWriterTest, DescriptionsAreReadableContent) {
     EXPECT_EQ(probe["texture"], Json::parse(R"({"asset": "Noise"})"));
     EXPECT_EQ(probe["targets"],
               Json::parse(R"([{"template": "Prefab/Shot"}, {"ref": "Ship/Gun/Muzzle"}, null])"));
+    EXPECT_EQ(probe["arm"], Json::parse(R"({"reach": 2.5, "hand": {"ref": "Ship/Gun/Muzzle"}})"));
+    EXPECT_EQ(probe["arms"],
+              Json::parse(R"([{"reach": 0.5, "hand": {"ref": "Ship/Gun"}}, {"reach": 1, "hand": null}])"));
     EXPECT_EQ(j["children"][0]["active"], false);
     EXPECT_EQ(j["children"][0]["components"][1]["enabled"], false);
     EXPECT_FALSE(j["children"][0]["components"][0].contains("enabled"));

@@ -47,6 +47,14 @@ const std::vector<Case>& Cases() {
         {"list element",
          R"({"components": [{"type": "ContentProbe", "points": [[1, 2, 3], [1, "x", 3]]}]})",
          {"resources/T.json: /components/0/points/1/1: expected a number, got \"x\""}},
+        {"record: not an object, unknown key, wrong value inside",
+         R"({"components": [{"type": "ContentProbe", "arm": 2, "arms": [{"reach": 1, "grip": 2}, {"reach": "far"}]}]})",
+         {"resources/T.json: /components/0/arm: expected an object of the fields of ProbeArm {\"name\": "
+          "value, "
+          "...}, got 2",
+          "resources/T.json: /components/0/arms/0/grip: unknown field of ProbeArm; its fields are reach, "
+          "hand",
+          "resources/T.json: /components/0/arms/1/reach: expected a number, got \"far\""}},
         {"dangling reference",
          R"({"name": "A", "components": [{"type": "ContentProbe", "target": {"ref": "A/Missing"}}]})",
          {"resources/T.json: /components/0/target/ref: no object at 'A/Missing' in this file"}},
