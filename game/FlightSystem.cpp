@@ -45,9 +45,10 @@ void FlightSystem::OnPhysicsStep() {
 void FlightSystem::SteerManual(float dt, Vector3& dir) {
     engine::World& w = world();
     engine::RigidBody& body = *GetComponent<engine::RigidBody>();
-    // Read every step so a change in the settings screen applies at once; absent keys read 0.
-    const float hs = w.settings().GetFloat("HorizontalSensivity");
-    const float vs = w.settings().GetFloat("VerticalSensivity");
+    // Read every step so a change in the settings screen applies at once; absent keys read 0, and so
+    // does a NaN or infinity (which would otherwise poison the body's motion for good).
+    const float hs = w.settings().GetFiniteFloat("HorizontalSensivity");
+    const float vs = w.settings().GetFiniteFloat("VerticalSensivity");
     const float sign = joystick_reverse == 0 ? -1.0f : 1.0f;
     const joystick::VirtualAxes& stick = joystick::VirtualAxes::Of(w);
     body.AddRelativeTorque(Vector3(0, 0, hs * stick.Get(axisManevra_) * -800.0f), engine::ForceMode::Force);

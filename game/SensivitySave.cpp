@@ -23,10 +23,11 @@ void SensivitySave::ShowSensivity(engine::UiSlider& slider, const char* key, flo
 }
 
 void SensivitySave::OnStart() {
-    // All three are read before any control moves: moving one fires its bound save.
+    // All three are read before any control moves: moving one fires its bound save. A NaN or infinite
+    // value reads as unset, so the screen puts the default back.
     const engine::Settings& settings = world().settings();
-    const float horizontal = settings.GetFloat(kHorizontalKey);
-    const float vertical = settings.GetFloat(kVerticalKey);
+    const float horizontal = settings.GetFiniteFloat(kHorizontalKey);
+    const float vertical = settings.GetFiniteFloat(kVerticalKey);
     const int reverse = settings.GetInt(kReverseKey);
     ShowSensivity(*HorizontalSensivity, kHorizontalKey, horizontal);
     ShowSensivity(*VerticalSensivity, kVerticalKey, vertical);

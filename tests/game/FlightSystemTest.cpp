@@ -122,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Reversal touches pitch only; the horizontal sensitivity drives both roll and yaw.
         TorqueCase{"reverse keeps roll and yaw", true, true, 1, 1, 1, 1, 1, 0, {0, 800, -800}},
         TorqueCase{"independent sensitivities", true, true, 2, 0.5f, -1, -1, 0, 1, {400, 0, 1600}},
-        TorqueCase{"vertical unset", true, false, 1, 0, -1, 0, 0, 1, {0, 0, 0}}),
+        TorqueCase{"vertical unset", true, false, 1, 0, -1, 0, 0, 1, {0, 0, 0}},
+        // A stored NaN or infinity reads as unset instead of spinning the craft into NaN.
+        TorqueCase{"NaN horizontal is unset", true, true, NAN, 1, -1, 1, 1, 1, {800, 0, 0}},
+        TorqueCase{"infinite vertical is unset", true, true, 1, -INFINITY, -1, 0, 0, 1, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<TorqueCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -1,6 +1,8 @@
 // The settings screen: defaults on the first start, stored values shown, every change saved.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GameFlowWorld.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSlider.h"
@@ -57,6 +59,7 @@ TEST_F(SensivitySaveTest, FirstStartStoresTheDefaultsAndLaterStartsShowTheStored
         {"one set, one not", true, false, 1.75f, 0, 0.1f, 2, 1.75f, 0.5f},
         {"a range that clamps the default", false, false, 0, 0, 1, 2, 1, 1},
         {"a stored value beyond the range", true, true, 5, -1, 0.1f, 2, 2, 0.1f},
+        {"stored NaN and infinity count as unset", true, true, NAN, INFINITY, 0.1f, 2, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

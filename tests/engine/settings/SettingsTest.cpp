@@ -3,14 +3,19 @@
 #include "engine/settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -206,6 +211,11 @@ TEST_F(SettingsTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
         {"{\"version\": 1, \"bools\": {}}", "unknown section \"bools\""},
         {"{\"version\": 2, \"int\": {}}", "unsupported version 2"},
         {"{\"int\": {\"AdShow\": 5}}", "no version"},
+        // Numbers the JSON reader cannot hold, and floats beyond a float's range.
+        {"{\"version\": 1, \"float\": {\"H\": 1e999}}", "line 1, column 35: number overflow parsing '1e999'"},
+        {"{\"version\": 1, \"int\": {\"AdShow\": -1e999}}", "number overflow parsing '-1e999'"},
+        {"{\"version\": 1, \"float\": {\"H\": 1e39}}", "float \"H\" is out of range"},
+        {"{\"version\": 1, \"int\": {\"A\": 1, \"A\": 2}}", "at /int/A: duplicate key"},
     };
     for (const auto& [text, reason] : cases) {
         TempDir d;
@@ -341,6 +351,236 @@ TEST(SettingsPathTest, DefaultLocationFollowsXdgThenHome) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept in memory only"));
     if (oldXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
     if (oldHome) setenv("HOME", keepHome.c_str(), 1);
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+Log QuietLog() {
+    Log l;
+    l.SetCapture(true);
+    l.AddSink([](const LogEntry&) {});
+    return l;
+}
+
+// A path that is not a regular file is never read (a FIFO would block, /dev/zero never ends), never
+// renamed and never replaced; the store keeps to memory.
+TEST_F(SettingsTest, PathsThatAreNotRegularFilesAreLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is a FIFO"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "it is a folder"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        const std::string f = d.File("settings.json");
+        c.make(f);
+        const auto kind = fs::symlink_status(f).type();
+        Log l = QuietLog();
+        Settings s(l, f, false);
+        EXPECT_FALSE(s.persistent());
+        EXPECT_TRUE(l.Contains(LogLevel::Warning, c.reason))
+            << (l.Entries().empty() ? "" : l.Entries()[0].message);
+        EXPECT_TRUE(l.Contains(LogLevel::Warning, "left alone"));
+        s.SetInt("AdShow", 5);
+        s.Flush();
+        EXPECT_EQ(s.GetInt("AdShow"), 5);
+        EXPECT_EQ(d.Names(), std::vector<std::string>{"settings.json"});  // nothing renamed or added
+        EXPECT_EQ(fs::symlink_status(f).type(), kind);
+        EXPECT_EQ(l.Count(LogLevel::Error), 0);
+    }
+}
+
+TEST_F(SettingsTest, FilesLargerThanTheLimitAreMovedAsideWithoutBeingRead) {
+    Write(file, "{\"version\": 1}");
+    fs::resize_file(file, Settings::kMaxFileBytes + 1);  // sparse: cheap to make
+    Settings s(log, file, false);
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "larger than 16 MB")) << log.Entries()[0].message;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(dir.Names().size(), 1u);
+}
+
+// A linked settings file stays linked: saves, and moving a corrupt file aside, act on the target.
+TEST_F(SettingsTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    fs::create_directory(dir.path() / "real");
+    const std::string target = dir.File("real/kosmara.json");
+    fs::create_symlink("real/kosmara.json", file);  // relative, as a dotfile manager makes them
+    {
+        Settings s(log, file, false);  // the target does not exist yet: created through the link
+        s.SetInt("AdShow", 5);
+        ASSERT_TRUE(s.Save());
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Settings(log, target, false).GetInt("AdShow"), 5);
+    {
+        Settings s(log, file, false);
+        s.SetInt("AdShow", 4);
+        s.Flush();
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_NE(Read(target).find("\"AdShow\": 4"), std::string::npos);
+
+    Write(target, "broken");
+    Settings s(log, file, false);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_FALSE(fs::exists(target));  // moved aside next to the target
+    s.SetInt("AdShow", 3);
+    s.Flush();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Settings(log, target, false).GetInt("AdShow"), 3);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"real", "settings.json"}));
+}
+
+TEST_F(SettingsTest, ASaveKeepsTheFileModeAndNeverWritesAReadOnlyFile) {
+    {
+        Settings s(log, file, false);
+        s.SetInt("AdShow", 5);
+        ASSERT_TRUE(s.Save());
+    }
+    ::chmod(file.c_str(), 0600);
+    {
+        Settings s(log, file, false);
+        s.SetInt("AdShow", 4);
+        ASSERT_TRUE(s.Save());
+    }
+    EXPECT_EQ(ModeOf(file), 0600u);
+
+    ::chmod(file.c_str(), 0444);
+    const std::string before = Read(file);
+    Settings s(log, file, false);
+    EXPECT_EQ(s.GetInt("AdShow"), 4);  // read as usual
+    s.SetInt("AdShow", 3);
+    EXPECT_FALSE(s.Save());
+    s.SetInt("AdShow", 2);
+    s.Flush();
+    EXPECT_EQ(Read(file), before);
+    EXPECT_EQ(ModeOf(file), 0444u);
+    EXPECT_EQ(s.GetInt("AdShow"), 2);  // kept in memory
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is read-only"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.json"});
+
+    // A read-only file that is corrupt is not moved aside either.
+    ::chmod(file.c_str(), 0644);
+    Write(file, "broken");
+    ::chmod(file.c_str(), 0444);
+    Settings broken(log, file, false);
+    EXPECT_FALSE(broken.persistent());
+    EXPECT_EQ(Read(file), "broken");
+}
+
+TEST_F(SettingsTest, TemporariesOfAnInterruptedSaveAreRemovedOnLoad) {
+    Write(file, "{\"version\": 1, \"int\": {\"AdShow\": 5}}");
+    Write(file + ".tmp-4242", "{\"version\": 1, \"int\": {\"Half\": ");
+    Write(file + ".tmp-1", "");
+    Write(dir.File("other.json.tmp-7"), "not ours");
+    Settings s(log, file, false);
+    EXPECT_EQ(s.GetInt("AdShow"), 5);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"other.json.tmp-7", "settings.json"}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// Two runs on one file: each save writes its own changes over what the other saved.
+TEST_F(SettingsTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    {
+        Settings s(log, file, false);
+        s.SetInt("AdShow", 5);
+        s.SetString("Gone", "x");
+        s.SetFloat("Kept", 1.5f);
+        ASSERT_TRUE(s.Save());
+    }
+    Settings a(log, file, false), b(log, file, false);
+    a.SetInt("AdShow", 4);
+    a.DeleteKey("Gone");
+    ASSERT_TRUE(a.Save());
+    b.SetFloat("HorizontalSensivity", 0.7f);
+    ASSERT_TRUE(b.Save());
+    EXPECT_EQ(b.GetInt("AdShow"), 4);  // after a save the store holds the merged values
+    EXPECT_FALSE(b.HasKey("Gone"));
+    a.SetString("Name", "pilot");
+    ASSERT_TRUE(a.Save());
+    Settings c(log, file, false);
+    EXPECT_EQ(c.GetInt("AdShow"), 4);
+    EXPECT_EQ(c.GetFloat("HorizontalSensivity"), 0.7f);
+    EXPECT_EQ(c.GetFloat("Kept"), 1.5f);
+    EXPECT_EQ(c.GetString("Name"), "pilot");
+    EXPECT_FALSE(c.HasKey("Gone"));
+
+    c.DeleteAll();  // clears what others wrote as well, then the changes after it apply
+    c.SetInt("Fresh", 1);
+    ASSERT_TRUE(c.Save());
+    Settings d(log, file, false);
+    EXPECT_EQ(d.size(), 1u);
+    EXPECT_EQ(d.GetInt("Fresh"), 1);
+}
+
+// Processes that save at the same time: the lock around read, merge and rename loses no update.
+TEST_F(SettingsTest, ConcurrentSavesFromSeveralProcessesLoseNothing) {
+    constexpr int kProcesses = 3, kKeys = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log quiet;
+            quiet.AddSink([](const LogEntry&) {});
+            Settings s(quiet, file, false);
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                s.SetInt("p" + std::to_string(p) + "k" + std::to_string(k), k);
+                ok = s.Save() && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Settings s(log, file, false);
+    EXPECT_EQ(s.size(), static_cast<size_t>(kProcesses * kKeys));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(SettingsTest, NonFiniteFloatsReadAsUnsetWhereAFiniteValueIsNeeded) {
+    Settings s(log, file, false);
+    s.SetFloat("nan", NAN);
+    s.SetFloat("inf", -INFINITY);
+    s.SetFloat("ok", 0.25f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.GetFiniteFloat("nan", 0.5f), 0.5f);
+        EXPECT_EQ(s.GetFiniteFloat("inf"), 0.0f);
+        EXPECT_EQ(s.GetFiniteFloat("ok"), 0.25f);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // once per key
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"nan\" holds NaN; it is treated as unset"));
+    EXPECT_TRUE(std::isnan(s.GetFloat("nan")));  // the plain read still returns what is stored
+}
+
+TEST(TextFileTest, PrintableEscapesControlBytesAndShortensLongText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain/path.json", "plain/path.json"},
+        {"new\nline\x1b[2J", "new\\x0Aline\\x1B[2J"},
+        {"bad\xff utf8", "bad\\xFF utf8"},
+        {"ключ", "ключ"},
+        {"back\\slash", "back\\\\slash"},
+        {std::string(100, 'a') + std::string(100, 'b'), std::string(58, 'a') + "..." + std::string(59, 'b')},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TextFile::Printable(in), out);
 }
 
 }  // namespace
