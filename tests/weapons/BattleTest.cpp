@@ -22,6 +22,7 @@
 #include "kit/ViewSwitcher.h"
 #include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
+#include "scenery/SceneryTypes.h"
 #include "weapons/RayShoot.h"
 #include "weapons/WeaponTypes.h"
 
@@ -32,7 +33,10 @@ namespace {
 
 class BattleTest : public kosmara::testing::CombatWorld {
 protected:
-    BattleTest() { RegisterWeaponTypes(engine::TypeRegistry::Global()); }
+    BattleTest() {
+        RegisterWeaponTypes(engine::TypeRegistry::Global());
+        RegisterSceneryTypes(engine::TypeRegistry::Global());  // the missions' backdrop camera
+    }
     ~BattleTest() override { Mainmeu::ResetActiveSceneName(); }
 
     // Opens the game scene on `mission` and runs until the bootstrap has placed it.
