@@ -144,6 +144,14 @@ int AudioSource::oneShotCount() const {
     return static_cast<int>(voices_.size());
 }
 
+int AudioSource::oneShotCount(const AudioClip& oneShot) const {
+    Sync();
+    int n = 0;
+    for (const Voice& v : voices_)
+        if (v.clip.get() == &oneShot) ++n;
+    return n;
+}
+
 void AudioSource::OnEnable() {
     lastSync_ = Now();
     if (playOnAwake && clip_) Play();

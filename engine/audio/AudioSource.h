@@ -47,8 +47,9 @@ class AudioSource : public Behaviour {
     // Seconds into the clip.
     float time() const;
     void SetTime(float seconds);  // clamped to the clip
-    // One-shots still sounding.
+    // One-shots still sounding, of any clip or of `oneShot` only.
     int oneShotCount() const;
+    int oneShotCount(const AudioClip& oneShot) const;
 
     void OnEnable() override;
     void OnDisable() override;

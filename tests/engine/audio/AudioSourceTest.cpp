@@ -82,13 +82,19 @@ TEST_F(AudioSourceTest, ALoopingClipKeepsPlayingAndWraps) {
 TEST_F(AudioSourceTest, OneShotsOverlapAndEndOnTheirOwn) {
     AudioSource& s = Source();
     AudioClip& shot = Clip(0.5f);
+    AudioClip& other = Clip(0.25f);
     s.PlayOneShot(shot);
     Frame(0.25f);
     s.PlayOneShot(shot, 0.5f);
-    EXPECT_EQ(s.oneShotCount(), 2);
+    s.PlayOneShot(other);
+    EXPECT_EQ(s.oneShotCount(), 3);
+    EXPECT_EQ(s.oneShotCount(shot), 2);
+    EXPECT_EQ(s.oneShotCount(other), 1);
     EXPECT_TRUE(s.isPlaying());
-    Frame(0.25f);  // the first is done
+    Frame(0.25f);  // the first and the short one are done
     EXPECT_EQ(s.oneShotCount(), 1);
+    EXPECT_EQ(s.oneShotCount(shot), 1);
+    EXPECT_EQ(s.oneShotCount(other), 0);
     Frame(0.25f);
     EXPECT_EQ(s.oneShotCount(), 0);
     EXPECT_FALSE(s.isPlaying());
