@@ -63,6 +63,16 @@ void TweenSystem::Cancel(const Transform& target, TweenKind kind) {
     if (const Entry* e = FindRunning(target, kind)) Release(static_cast<uint32_t>(e - entries_.data()));
 }
 
+size_t TweenSystem::PendingCallbacks(const engine::Component& receiver) const {
+    size_t n = 0;
+    for (const Entry& e : entries_) {
+        if (!e.live) continue;
+        for (const Callback& c : e.callbacks)
+            if (c.receiver.get() == &receiver) ++n;
+    }
+    return n;
+}
+
 const TweenSystem::Entry* TweenSystem::FindRunning(const Transform& target, TweenKind kind) const {
     auto it = byTargetAndKind_.find(Key(target.id(), kind));
     if (it == byTargetAndKind_.end()) return nullptr;

@@ -43,6 +43,9 @@ public:
     // Stops the tween of that kind where it is, without callbacks. Nothing when none runs.
     void Cancel(const engine::Transform& target, TweenKind kind);
     size_t runningCount() const { return running_; }
+    // Completion callbacks of running tweens still due to reach `receiver` (for tests and diagnostics;
+    // it looks through every running tween).
+    size_t PendingCallbacks(const engine::Component& receiver) const;
 
     void OnFrameUpdate(engine::World& world) override;
     void OnSceneUnload(engine::World& world) override;

@@ -123,6 +123,7 @@ TEST_F(TweenTest, NewTweenOfTheSameKindTakesOverAndDropsTheOldCallbacks) {
     Frames(2, 0.25f);  // z = 5
     ASSERT_NEAR(o.transform().localPosition().z, 5, 1e-5f);
     Tween::MoveLocalZ(o, 0, 1).OnComplete(r, &TweenReceiver::Second);
+    EXPECT_EQ(Tweens().PendingCallbacks(r), 1u);             // the old one's is gone
     EXPECT_NEAR(o.transform().localPosition().z, 5, 1e-5f);  // stopped where it was
     Frames(2, 0.25f);
     EXPECT_NEAR(o.transform().localPosition().z, 2.5f, 1e-5f);  // the new one starts from 5
@@ -284,8 +285,11 @@ TEST_F(TweenTest, CallbacksOfOneTweenRunInTheOrderAdded) {
         .OnComplete(b, &TweenReceiver::Done)
         .OnComplete(a, &TweenReceiver::Done)
         .OnComplete(b, &TweenReceiver::Second);
+    EXPECT_EQ(Tweens().PendingCallbacks(a), 1u);
+    EXPECT_EQ(Tweens().PendingCallbacks(b), 2u);
     RunFor(0.5f);
     EXPECT_EQ(Record(), (Strings{"B", "A", "B+"}));
+    EXPECT_EQ(Tweens().PendingCallbacks(b), 0u);
 }
 
 TEST_F(TweenTest, TakenOverTweenGoesToTheEndOfTheOrder) {
