@@ -30,6 +30,13 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
                      "Settings file (default: the user's data directory)");
     play->add_option("--content", options->contentDir, "Content folder (default: the built-in content)");
     play->add_option("--summary", options->summaryFile, "Write the end-of-run summary as JSON to this file");
+    play->add_option("--dump", options->dumpFile,
+                     "At the end, write the live scene to this file as JSON: every object in hierarchy "
+                     "order with its pose and its components' fields");
+    play->add_option("--dump-every", options->dumpEvery,
+                     "Also dump every this many game seconds, the game time before the extension "
+                     "(dump.json: dump-0010.000.json); needs --dump")
+        ->check(CLI::PositiveNumber);
     play->add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")
         ->capture_default_str();
     play->add_flag("--quiet", options->quiet, "Print only the summary");

@@ -17,6 +17,8 @@ struct PlayOptions {
     std::string settingsFile;  // empty: the user's data directory
     std::string contentDir;    // empty: the built-in content folder
     std::string summaryFile;
+    std::string dumpFile;  // the live scene as JSON at the end of the run
+    double dumpEvery = 0;  // game seconds between timed dumps next to dumpFile (0: none)
     double hudEvery = 5;
     bool quiet = false;
 };

@@ -13,6 +13,7 @@
 #include "app/AllTypes.h"
 #include "app/BotPilot.h"
 #include "app/Controls.h"
+#include "app/SceneDump.h"
 #include "app/StateHash.h"
 #include "engine/Engine.h"
 #include "engine/content/Scenes.h"
@@ -87,6 +88,7 @@ std::string RunSummary::ToJson(bool withTimings) const {
     j["adsShown"] = adsShown;
     j["warnings"] = warnings;
     j["errors"] = errors;
+    j["objects"] = objects;
     j["stateHash"] = stateHash;
     return j.dump(2);
 }
@@ -97,6 +99,10 @@ Runner::Runner(PlayOptions options, std::ostream& out, std::ostream& err)
 int Runner::Run() {
     if (options_.fps <= 0 || !(options_.seconds >= 0) || !(options_.hudEvery >= 0)) {
         err_ << "kosmara play: --fps must be positive, --seconds and --hud-every not negative\n";
+        return 2;
+    }
+    if (!(options_.dumpEvery >= 0) || (options_.dumpEvery > 0 && options_.dumpFile.empty())) {
+        err_ << "kosmara play: --dump-every needs --dump FILE and a positive number of game seconds\n";
         return 2;
     }
     if (options_.pilot != "bot" && options_.pilot != "none") {
@@ -193,6 +199,12 @@ int Runner::Run() {
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(std::max<int64_t>(frames, 0)));
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
+    double nextDump = options_.dumpEvery > 0 ? options_.dumpEvery : 1e300;
+    auto dump = [&](const std::string& path) {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f << SceneDump::Write(world);
+        if (!f) err_ << "kosmara play: could not write the scene dump to " << path << "\n";
+    };
     engine::Ref<engine::SceneObject> lastGameUi, lastManager;
     int64_t lastKills = 0, lastScore = 0;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -260,6 +272,12 @@ int Runner::Run() {
             if (!options_.quiet) out_ << Stamp(world.time().nowPrecise()) << "hud: " << hud << "\n";
             nextHud += options_.hudEvery;
         }
+        if (world.time().nowPrecise() + 1e-9 >= nextDump) {
+            dump(SceneDump::TimedPath(options_.dumpFile, world.time().nowPrecise()));
+            // One dump per frame at most, however short the period.
+            while (nextDump <= world.time().nowPrecise() + 1e-9)
+                nextDump += options_.dumpEvery;
+        }
     }
     // A hold still down at the end lasted until the end (a scripted one that ended keeps its length).
     for (auto& [name, index] : openHolds) {
@@ -283,6 +301,7 @@ int Runner::Run() {
     s.adsShown = adsShown;
     s.warnings = world.log().Count(engine::LogLevel::Warning);
     s.errors = world.log().Count(engine::LogLevel::Error);
+    s.objects = SceneDump::CountObjects(world);
     StateHash hash;
     hash.AddWorld(world);
     for (int64_t v : {s.score, s.kills, s.totalKills, s.totalScore, s.gameOvers, s.adsShown})
@@ -295,6 +314,7 @@ int Runner::Run() {
         f << s.ToJson() << "\n";
         if (!f) err_ << "kosmara play: could not write the summary to " << options_.summaryFile << "\n";
     }
+    if (!options_.dumpFile.empty()) dump(options_.dumpFile);
     if (!options_.recordFile.empty()) {
         std::ofstream f(options_.recordFile, std::ios::binary | std::ios::trunc);
         f << recorded_.ToJson();

@@ -22,6 +22,7 @@ struct RunSummary {
     int64_t gameOvers = 0;
     int64_t adsShown = 0;
     int64_t warnings = 0, errors = 0;
+    int64_t objects = 0;  // live scene objects at the end, active or not
     std::string stateHash;
 
     // The summary as JSON; without the wall-clock figures when `withTimings` is false.

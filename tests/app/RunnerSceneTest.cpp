@@ -186,6 +186,60 @@ TEST_F(RunnerSceneTest, RefusesAnUnknownSceneAndAMissionWhereNoMenuIs) {
     EXPECT_EQ(refused.summary.frames, 0);
 }
 
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(RunnerSceneTest, DumpsOfEqualRunsAreEqualAndListEveryLiveObject) {
+    std::string dumps[2];
+    int64_t objects = 0;
+    for (int run = 0; run < 2; ++run) {
+        PlayOptions o = Options("", 8);
+        o.mission = "Mission1";
+        o.pilot = "bot";
+        o.dumpFile = (dir_ / ("dump" + std::to_string(run) + ".json")).string();
+        Result r = Play(o);
+        ASSERT_EQ(r.code, 0) << r.err;
+        dumps[run] = ReadFile(o.dumpFile);
+        objects = r.summary.objects;
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    nlohmann::json dump = nlohmann::json::parse(dumps[0]);
+    EXPECT_EQ(dump["scene"], "GameScene");
+    EXPECT_EQ(dump["frame"], 480);
+    EXPECT_GT(objects, 10);
+    EXPECT_EQ(static_cast<int64_t>(dump["objects"].size()), objects);
+    bool craft = false;
+    for (const auto& o : dump["objects"])
+        for (const auto& c : o["components"])
+            craft = craft || c["type"] == "PlayerController";
+    EXPECT_TRUE(craft) << "the player's craft is listed";
+}
+
+TEST_F(RunnerSceneTest, TimedDumpsCarryTheGameTimeInTheirNames) {
+    PlayOptions o = Options("GameScene", 2.5);
+    o.dumpFile = (dir_ / "scene.json").string();
+    o.dumpEvery = 1;
+    Result r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* name : {"scene-0001.000.json", "scene-0002.000.json", "scene.json"}) {
+        ASSERT_TRUE(fs::exists(dir_ / name)) << name;
+        nlohmann::json dump = nlohmann::json::parse(ReadFile(dir_ / name));
+        EXPECT_EQ(dump["scene"], "GameScene");
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir_ / "scene-0001.000.json"))["frame"], 60);
+    EXPECT_FALSE(fs::exists(dir_ / "scene-0003.000.json"));
+
+    PlayOptions alone = Options("GameScene", 1);
+    alone.dumpEvery = 1;
+    Result refused = Play(alone);
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("--dump-every needs --dump FILE"), std::string::npos) << refused.err;
+}
+
 TEST_F(RunnerSceneTest, AHeldKeyReadsHeldOnExactlyTheFramesOfItsHold) {
     PlayOptions o = Options("Probe", 2);
     o.contentDir = ProbeContent();
