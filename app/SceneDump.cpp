@@ -141,6 +141,14 @@ private:
             }
             case FieldKind::Ref:
                 return Reference(f.AsRef());
+            case FieldKind::Record: {
+                Collect inner;
+                f.record->fields(f.ptr, inner);
+                Json o = Json::object();
+                for (const auto& [name, g] : inner.fields)
+                    o[name] = Value(g);
+                return o;
+            }
             case FieldKind::List: {
                 Json a = Json::array();
                 const size_t n = f.list->size(f.ptr);

@@ -8,9 +8,9 @@
 //
 // Objects come in hierarchy order (roots in scene order, each followed by its children), inactive ones
 // included. Fields are those the component's Fields() describes: vectors, quaternions ([x, y, z, w]),
-// colours and rectangles as number lists, enumerations by name, references as the target's object path
-// (a component's object), an asset's name or a template's resource path, and null when empty. Floats
-// are printed in their shortest exact form, so two dumps of equal runs are equal byte for byte.
+// colours and rectangles as number lists, enumerations by name, records as objects, references as the
+// target's object path (a component's object), an asset's name or a template's resource path, and null when
+// empty. Floats are printed in their shortest exact form, so two dumps of equal runs are equal byte for byte.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -10,6 +10,16 @@ using kosmara::app::SceneDump;
 
 namespace {
 
+struct Spring {
+    static constexpr const char* kRecordName = "Spring";
+    float stiffness = 2.5f;
+    bool soft = true;
+    void Fields(engine::FieldVisitor& f) {
+        f("stiffness", stiffness);
+        f("soft", soft);
+    }
+};
+
 // One field of each kind the dump has its own form for.
 class DumpProbe : public engine::Behaviour {
     KOSMARA_COMPONENT(DumpProbe, engine::Behaviour)
@@ -23,6 +33,7 @@ public:
     engine::Ref<engine::Transform> muzzle;
     engine::Ref<engine::Light> empty;
     std::vector<engine::Ref<engine::SceneObject>> list;
+    Spring spring;
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
         f("speed", speed);
@@ -34,6 +45,7 @@ public:
         f("muzzle", muzzle);
         f("empty", empty);
         f("list", list);
+        f("spring", spring);
     }
 };
 
@@ -124,7 +136,11 @@ TEST_F(SceneDumpTest, WritesEveryObjectInHierarchyOrderWithPosesAndFields) {
             "target": "Root/Child",
             "muzzle": "Root/Child",
             "empty": null,
-            "list": ["Root", null]
+            "list": ["Root", null],
+            "spring": {
+              "stiffness": 2.5,
+              "soft": true
+            }
           }
         }
       ]
