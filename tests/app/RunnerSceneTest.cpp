@@ -171,9 +171,14 @@ TEST_F(RunnerSceneTest, StartsInANamedSceneWithoutClickingAMission) {
 TEST_F(RunnerSceneTest, RefusesAnUnknownSceneAndAMissionWhereNoMenuIs) {
     Result unknown = Play(Options("Hangarr", 1));
     EXPECT_EQ(unknown.code, 2);
+    // The known scenes are the shipped build list, in order.
+    const nlohmann::json build = nlohmann::json::parse(std::ifstream(fs::path(ContentDir()) / "build.json"));
+    std::string known;
+    for (const auto& name : build["scenes"])
+        known += (known.empty() ? "" : ", ") + name.get<std::string>();
+    EXPECT_EQ(known.rfind("MainMenu, GameScene", 0), 0u) << known;
     EXPECT_EQ(unknown.err,
-              "kosmara play: no scene \"Hangarr\" in content/build.json; known scenes: "
-              "MainMenu, GameScene\n");
+              "kosmara play: no scene \"Hangarr\" in content/build.json; known scenes: " + known + "\n");
     EXPECT_EQ(unknown.summary.frames, 0);
 
     PlayOptions noMenu = Options("GameScene", 1);
