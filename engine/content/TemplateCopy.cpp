@@ -15,6 +15,7 @@ bool CopyInto(const SceneObject& src, SceneObject& dst, Map& map, size_t& object
     ++objects;
     dst.SetTag(src.tag());
     dst.SetLayer(src.layer());
+    dst.SetHideFlags(src.hideFlags());
     dst.SetActive(src.activeSelf());
     Transform& t = dst.transform();
     t.SetLocalPosition(src.transform().localPosition());

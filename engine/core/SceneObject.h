@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/HideFlags.h"
 #include "engine/core/MessageArg.h"
 #include "engine/core/Transform.h"
 
@@ -36,6 +37,9 @@ class SceneObject final : public Object {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Editor-only bits; copied with the object, otherwise not used by the running game.
+    HideFlags hideFlags() const { return hideFlags_; }
+    void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
     std::string DisplayName() const override { return name_; }
     // "Root/Child/Leaf": the path of names from the root.
     std::string Path() const;
@@ -108,6 +112,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    HideFlags hideFlags_ = HideFlags::None;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object joins its world
     bool destroyPending_ = false;

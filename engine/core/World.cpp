@@ -155,6 +155,7 @@ SceneObject* World::CloneTree(const SceneObject& src, std::unordered_map<uint32_
     auto* o = new SceneObject(live ? this : nullptr, src.name_);
     o->tag_ = src.tag_;
     o->layer_ = src.layer_;
+    o->hideFlags_ = src.hideFlags_;
     o->activeSelf_ = src.activeSelf_;
     o->activeInHierarchy_ = false;
     map[src.id().index] = o;

@@ -48,6 +48,9 @@ struct WorldOptions {
     // Root folder of scenes and resources; empty means the built-in content folder.
     std::string contentRoot;
     Screen screen;
+    // Whether the world runs inside an authoring editor (the runner and tests: never). Components that
+    // clean up misplaced copies of themselves leave them alone in an editor.
+    bool editor = false;
 };
 
 class World {
@@ -138,6 +141,7 @@ public:
     Resources& resources() { return *resources_; }
     Rendering& rendering() { return *rendering_; }
     const WorldOptions& options() const { return options_; }
+    bool isEditor() const { return options_.editor; }
 
     // A package's per-world system, made on first use; S needs a constructor taking World&.
     template <class S>
