@@ -2,7 +2,12 @@
 #include "scenery/SceneryTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "scenery/CameraFollow.h"
+#include "scenery/Moon.h"
+#include "scenery/Planet.h"
+#include "scenery/SpaceParticles.h"
 #include "scenery/SpaceSceneCamera.h"
+#include "scenery/StaticStars.h"
 
 using namespace Vantrel::Kosmara;
 
@@ -10,4 +15,9 @@ void RegisterSceneryTypes(engine::TypeRegistry& r) {
     r.Register<SpaceSceneCamera>("Vantrel.Kosmara.SpaceSceneCamera")
         .Method("SetParentCamera", &SpaceSceneCamera::SetParentCamera)
         .Method("Move", &SpaceSceneCamera::Move);
+    r.Register<CameraFollow>("Vantrel.Kosmara.CameraFollow");
+    r.Register<Moon>("Vantrel.Kosmara.Moon");
+    r.Register<Planet>("Vantrel.Kosmara.Planet");
+    r.Register<SpaceParticles>("Vantrel.Kosmara.SpaceParticles");
+    r.Register<StaticStars>("Vantrel.Kosmara.StaticStars");
 }
