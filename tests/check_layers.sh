@@ -13,6 +13,7 @@ declare -A allowed=(
   [craft]="engine packages kit game craft"
   [rover]="engine packages kit game rover"
   [props]="engine packages kit game props"
+  [viewer]="engine viewer"
 )
 bad=0
 for folder in "${!allowed[@]}"; do

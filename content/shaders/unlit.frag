@@ -1,0 +1,9 @@
+#version 330 core
+// Flat colour, no lighting.
+in vec2 vUv;
+uniform vec4 _Color;
+uniform sampler2D uTexture0;
+out vec4 fragColour;
+void main() {
+    fragColour = _Color * texture(uTexture0, vUv);
+}

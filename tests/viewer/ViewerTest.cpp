@@ -1,0 +1,192 @@
+// The renderer against reference images: small fixed scenes drawn headless and compared within a
+// tolerance, so a wrong matrix, winding, depth or blend state shows. Set KOSMARA_UPDATE_REFERENCES=1
+// to write the references anew (and look at them before committing).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraSkybox.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/UiText.h"
+#include "support/TestWorld.h"
+#include "viewer/Viewer.h"
+
+using namespace engine;
+using kosmara::viewer::Image;
+using kosmara::viewer::Viewer;
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+std::filesystem::path ReferenceDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "references";
+}
+
+class ViewerTest : public kosmara::testing::TestWorld {
+protected:
+    void SetUp() override {
+        std::string error;
+        viewer = Viewer::CreateHeadless(KOSMARA_CONTENT_DIR, kWidth, kHeight, error);
+        ASSERT_TRUE(viewer) << error;
+        world->screen().width = kWidth;
+        world->screen().height = kHeight;
+    }
+
+    Camera& MakeCamera(const Vector3& position, const Vector3& euler = Vector3::zero()) {
+        SceneObject& o = Make("Main Camera");
+        o.SetTag("MainCamera");
+        o.transform().SetPosition(position);
+        o.transform().SetEulerAngles(euler);
+        return o.AddComponent<Camera>();
+    }
+
+    Material& MakeMaterial(const std::string& shader, const Color& colour) {
+        Material& m = world->CreateAsset<Material>(Shader::Find(*world, shader));
+        m.SetColor(colour);
+        return m;
+    }
+
+    SceneObject& MakeShape(const std::string& name, PrimitiveType shape, Material& material) {
+        SceneObject& o = Make(name);
+        o.AddComponent<MeshHolder>().sharedMesh =
+            Ref<Mesh>(world->CreateAsset<Mesh>(*Mesh::Primitive(shape)));
+        o.AddComponent<MeshRenderer>().SetSharedMaterial(Ref<Material>(material));
+        return o;
+    }
+
+    Image Draw() {
+        Frame();
+        viewer->Draw(*world);
+        Image image;
+        viewer->ReadPixels(image);
+        return image;
+    }
+
+    // Compares with references/<name>.png, or writes it when asked to.
+    void ExpectLooksLike(const Image& image, const std::string& name) {
+        const std::string path = (ReferenceDir() / (name + ".png")).string();
+        std::string error;
+        if (const char* update = std::getenv("KOSMARA_UPDATE_REFERENCES"); update && *update == '1') {
+            ASSERT_TRUE(image.SavePng(path, error)) << error;
+            return;
+        }
+        Image reference;
+        ASSERT_TRUE(Image::LoadPng(path, reference, error)) << error;
+        const auto d = kosmara::viewer::Compare(image, reference);
+        EXPECT_LT(d.meanAbsolute, 2.0) << name;
+        EXPECT_LT(d.differingShare, 0.01) << name;
+        if (d.meanAbsolute >= 2.0 || d.differingShare >= 0.01) {
+            std::string ignored;
+            image.SavePng((std::filesystem::temp_directory_path() / (name + "-actual.png")).string(),
+                          ignored);
+        }
+    }
+
+    static double Brightness(const Image& image, int x, int y) {
+        const uint8_t* p = image.at(x, y);
+        return (p[0] + p[1] + p[2]) / 3.0;
+    }
+
+    std::unique_ptr<Viewer> viewer;
+};
+
+TEST_F(ViewerTest, ALitCubeShowsItsFrontFacesInFrontOfTheBackground) {
+    Camera& camera = MakeCamera({0, 0, -3});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0.1f, 0.1f, 0.2f, 1);
+    SceneObject& sun = Make("Sun");
+    sun.transform().SetEulerAngles({40, 30, 0});
+    sun.AddComponent<Light>().lightType = LightType::Directional;
+    SceneObject& cube =
+        MakeShape("Cube", PrimitiveType::Cube, MakeMaterial("Standard", Color(0.9f, 0.3f, 0.2f, 1)));
+    cube.transform().SetEulerAngles({25, 40, 0});
+    // A sphere behind the cube: depth must hide the part of it that the cube covers.
+    SceneObject& sphere =
+        MakeShape("Sphere", PrimitiveType::Sphere, MakeMaterial("Standard", Color(0.2f, 0.8f, 0.3f, 1)));
+    sphere.transform().SetPosition({0.6f, 0.2f, 2});
+    sphere.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    const Image image = Draw();
+    // The cube's centre is lit and reddish; the corner is background.
+    const uint8_t* centre = image.at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre[0], centre[1] + 40);
+    const uint8_t* corner = image.at(2, 2);
+    EXPECT_NEAR(corner[2], 51, 2);
+    ExpectLooksLike(image, "lit_cube");
+}
+
+TEST_F(ViewerTest, TheStarSkyBoxFillsTheViewWithSparseBrightStars) {
+    Camera& camera = MakeCamera({0, 0, 0}, {-10, 20, 0});
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.object().AddComponent<CameraSkybox>().material =
+        Ref<Material>(MakeMaterial("Nebrix/NX_StaticStars", Color::white()));
+    const Image image = Draw();
+    int bright = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            bright += Brightness(image, x, y) > 100 ? 1 : 0;
+    EXPECT_GT(bright, 5);
+    EXPECT_LT(bright, kWidth * kHeight / 20);
+    ExpectLooksLike(image, "star_skybox");
+}
+
+TEST_F(ViewerTest, AParticleBurstDrawsAdditiveSprites) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    ParticleSystem& ps = MakeWith<ParticleSystem>("Burst");
+    ps.simulationSpace = ParticleSystemSimulationSpace::World;
+    ps.startSpeed = 3;
+    ps.startColor = Color32(255, 160, 40, 255);
+    ps.emission.enabled = false;
+    ps.shape.shapeType = ParticleSystemShapeType::Sphere;
+    ps.Emit(60);
+    const Image image = Draw();
+    EXPECT_GT(Brightness(image, kWidth / 2, kHeight / 2), 60);
+    EXPECT_LT(Brightness(image, 1, 1), 5);
+    ExpectLooksLike(image, "particle_burst");
+}
+
+TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    UiText& text = MakeWith<UiText>("Label");
+    text.rect = Rect(10, 40, 140, 40);
+    text.text = "Kills 12";
+    text.fontSize = 24;
+    const Image image = Draw();
+    int lit = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 10; x < 150; ++x)
+            lit += Brightness(image, x, y) > 128 ? 1 : 0;
+    EXPECT_GT(lit, 100);
+    ExpectLooksLike(image, "gui_label");
+}
+
+TEST_F(ViewerTest, AShaderWithoutAProgramStillDrawsAndWarnsOnce) {
+    Camera& camera = MakeCamera({0, 0, -3});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Shader& odd = world->rendering().AddShader("Custom/Odd", {{"_Color", ShaderPropertyType::Color}});
+    Material& m = world->CreateAsset<Material>(Ref<Shader>(odd));
+    m.SetColor(Color(0.2f, 0.4f, 1.0f, 1));
+    MakeShape("Cube", PrimitiveType::Cube, m);
+    Image image = Draw();
+    viewer->Draw(*world);
+    EXPECT_GT(image.at(kWidth / 2, kHeight / 2)[2], 80);
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(LogHas(LogLevel::Warning, "no program for shader \"Custom/Odd\""));
+}
+
+}  // namespace

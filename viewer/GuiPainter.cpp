@@ -1,0 +1,176 @@
+// GUI geometry: pixel quads from the top-left, eight floats a vertex (position, uv, colour).
+#include "viewer/GuiPainter.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/gui/DrawCommand.h"
+#include "engine/gui/Gui.h"
+#include "engine/ui/UiSlider.h"
+#include "viewer/ProgramLibrary.h"
+
+namespace kosmara::viewer {
+
+using engine::Color;
+using engine::Rect;
+
+GuiPainter::~GuiPainter() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+bool GuiPainter::Init(const std::string& fontPath, std::string& error) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    return font_.Load(fontPath, error);
+}
+
+void GuiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      const Color& c) {
+    const float v[6][8] = {{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, {x1, y0, u1, v0, c.r, c.g, c.b, c.a},
+                           {x1, y1, u1, v1, c.r, c.g, c.b, c.a}, {x0, y0, u0, v0, c.r, c.g, c.b, c.a},
+                           {x1, y1, u1, v1, c.r, c.g, c.b, c.a}, {x0, y1, u0, v1, c.r, c.g, c.b, c.a}};
+    vertices_.insert(vertices_.end(), &v[0][0], &v[0][0] + 48);
+}
+
+void GuiPainter::Fill(const Rect& r, const Color& c) {
+    if (!font_.loaded()) return;
+    const float u = font_.whiteU(), v = font_.whiteV();
+    Quad(r.x, r.y, r.x + r.width, r.y + r.height, u, v, u, v, c);
+}
+
+void GuiPainter::Frame(const Rect& r, const Color& c, float t) {
+    Fill(Rect(r.x, r.y, r.width, t), c);
+    Fill(Rect(r.x, r.y + r.height - t, r.width, t), c);
+    Fill(Rect(r.x, r.y, t, r.height), c);
+    Fill(Rect(r.x + r.width - t, r.y, t, r.height), c);
+}
+
+void GuiPainter::Text(const Rect& r, const std::string& text, const engine::GuiStyle& style,
+                      float defaultSize) {
+    if (!font_.loaded() || text.empty()) return;
+    const float size = style.fontSize > 0 ? static_cast<float>(style.fontSize) : defaultSize;
+    const int anchor = static_cast<int>(style.alignment);
+    const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
+    // One line per '\n'; no word wrapping.
+    int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const float lineHeight = font_.LineHeight(size);
+    const float block = lineHeight * static_cast<float>(lines);
+    float top = row == 0 ? r.y : row == 1 ? r.y + (r.height - block) * 0.5f : r.y + r.height - block;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + start, end - start);
+        const float width = font_.Measure(line, size);
+        float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+        const float baseline = top + size * 0.95f;
+        for (char ch : line) {
+            GlyphQuad q;
+            if (font_.Glyph(ch, size, x, baseline, q))
+                Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, style.textColor);
+        }
+        top += lineHeight;
+        start = end + 1;
+    }
+}
+
+void GuiPainter::Command(const engine::DrawCommand& c) {
+    using engine::DrawKind;
+    const Rect& r = c.rect;
+    switch (c.kind) {
+        case DrawKind::Label:
+        case DrawKind::UiText:
+            Text(r, c.text, c.style, 16);
+            break;
+        case DrawKind::Box:
+            Fill(r, Color(0.05f, 0.06f, 0.09f, 0.6f));
+            Frame(r, Color(0.6f, 0.65f, 0.75f, 0.5f), 1);
+            Text(r, c.text, c.style, 16);
+            break;
+        case DrawKind::Button:
+        case DrawKind::UiButton:
+            Fill(r, Color(0.16f, 0.19f, 0.26f, 0.85f));
+            Frame(r, Color(0.7f, 0.75f, 0.85f, 0.8f), 2);
+            Text(r, c.text, c.style, 18);
+            break;
+        case DrawKind::Toggle:
+        case DrawKind::UiToggle: {
+            const float box = std::min(r.height, 20.0f);
+            const Rect check(r.x, r.y + (r.height - box) * 0.5f, box, box);
+            Fill(check, Color(0.1f, 0.12f, 0.16f, 0.85f));
+            Frame(check, Color(0.8f, 0.85f, 0.9f, 0.9f), 2);
+            if (c.on)
+                Fill(Rect(check.x + 5, check.y + 5, box - 10, box - 10), Color(0.4f, 0.85f, 1.0f, 1.0f));
+            Text(Rect(r.x + box + 6, r.y, r.width - box - 6, r.height), c.text, c.style, 16);
+            break;
+        }
+        case DrawKind::UiSlider: {
+            float lo = 0, hi = 1;
+            if (auto* s = dynamic_cast<engine::UiSlider*>(engine::ObjectTable::Resolve(c.source))) {
+                lo = s->minValue;
+                hi = s->maxValue;
+            }
+            const float t = hi > lo ? std::clamp((c.value - lo) / (hi - lo), 0.0f, 1.0f) : 0.0f;
+            Fill(Rect(r.x, r.y + r.height * 0.4f, r.width, r.height * 0.2f), Color(0.3f, 0.33f, 0.4f, 0.9f));
+            Fill(Rect(r.x, r.y + r.height * 0.4f, r.width * t, r.height * 0.2f),
+                 Color(0.4f, 0.8f, 1.0f, 0.9f));
+            const float knob = std::max(8.0f, r.height * 0.6f);
+            Fill(Rect(r.x + r.width * t - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob),
+                 Color(0.9f, 0.92f, 0.95f, 1.0f));
+            break;
+        }
+        case DrawKind::Texture:
+            // Textures carry no pixels in content: show where they are.
+            Fill(r, Color(0.85f, 0.9f, 1.0f, 0.18f));
+            Frame(r, Color(0.85f, 0.9f, 1.0f, 0.6f), 1);
+            break;
+    }
+}
+
+void GuiPainter::Paint(engine::World& world, const ProgramLibrary& programs, int width, int height,
+                       FrameStats& stats) {
+    const ProgramInfo* p = programs.Named("gui");
+    if (!p || !font_.loaded()) return;
+    vertices_.clear();
+    for (const engine::DrawCommand& c : world.gui().drawList())
+        Command(c);
+    if (vertices_.empty()) return;
+    glViewport(0, 0, width, height);
+    glUseProgram(p->program.handle());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(p->program.location(Uniform::ScreenSize), static_cast<float>(width),
+                static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_.texture());
+    glUniform1i(p->program.location(Uniform::Texture0), 0);
+    const size_t bytes = vertices_.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (bytes > capacity_) {
+        capacity_ = std::max(bytes, capacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
+    ++stats.drawCalls;
+}
+
+}  // namespace kosmara::viewer

@@ -1,0 +1,453 @@
+// The 3D passes of a frame. Index:
+//   set-up and tear-down; per-frame entry; per camera (clear, sky, items, particles, lines);
+//   batched mesh draws; particles; lines; GL state and uniforms.
+#include "viewer/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraSkybox.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Shader.h"
+
+namespace kosmara::viewer {
+
+using engine::Matrix4x4;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace {
+
+Matrix4x4 WorldMatrix(const engine::Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? WorldMatrix(*t.parent()) * local : local;
+}
+
+bool OnLayer(const engine::SceneObject& o, int cullingMask) {
+    return (static_cast<uint32_t>(cullingMask) >> static_cast<uint32_t>(o.layer())) & 1u;
+}
+
+void Grow(unsigned buffer, size_t bytes, size_t& capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+}
+
+int ColorId() {
+    static const int id = engine::Shader::PropertyToId("_Color");
+    return id;
+}
+
+}  // namespace
+
+// ---- Set-up and tear-down
+
+bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
+    if (!programs_.Load(contentRoot, error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+
+    // Particles: four corners of a unit quad, then per instance (position, size) and colour.
+    static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCorners_);
+    glGenBuffers(1, &particleInstances_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+
+    // Lines: position and colour per vertex.
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+
+    // The sky is one full-screen triangle made in the vertex shader.
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
+    if (particleInstances_) glDeleteBuffers(1, &particleInstances_);
+    if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+    if (lineBuffer_) glDeleteBuffers(1, &lineBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+}
+
+// ---- Per frame
+
+void SceneRenderer::Render(engine::World& world, int width, int height, FrameStats& stats) {
+    ++frame_;
+    time_ = static_cast<float>(world.time().now());
+    glViewport(0, 0, width, height);
+    glFrontFace(GL_CW);  // front faces run clockwise, as the engine's meshes are wound
+    cameras_.clear();
+    world.ForEachOfType(engine::Camera::StaticType(), false, [this](engine::Component* c) {
+        auto* camera = static_cast<engine::Camera*>(c);
+        if (camera->isActiveAndEnabled()) cameras_.push_back(camera);
+    });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    if (cameras_.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    CollectLights(world);
+    for (engine::Camera* camera : cameras_)
+        RenderCamera(world, *camera, width, height, stats);
+    meshes_.Collect(frame_);
+}
+
+void SceneRenderer::CollectLights(engine::World& world) {
+    lightCount_ = 0;
+    world.ForEachOfType(engine::Light::StaticType(), false, [this](engine::Component* c) {
+        auto* light = static_cast<engine::Light*>(c);
+        if (!light->isActiveAndEnabled() || lightCount_ >= 4) return;
+        const engine::Transform& t = light->transform();
+        const bool directional = light->lightType == engine::LightType::Directional;
+        const Vector3 v = directional ? t.forward() : t.position();
+        lightDir_[lightCount_] = Vector4(v.x, v.y, v.z, directional ? 0.0f : 1.0f);
+        const engine::Color& col = light->color;
+        lightColor_[lightCount_] = Vector4(col.r * light->intensity, col.g * light->intensity,
+                                           col.b * light->intensity, light->range);
+        ++lightCount_;
+    });
+}
+
+// ---- Per camera
+
+void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, int width, int height,
+                                 FrameStats& stats) {
+    const engine::Transform& ct = camera.transform();
+    cameraPos_ = ct.position();
+    view_ = Matrix4x4::TRS(cameraPos_, ct.rotation(), Vector3::one()).Inverse();
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    projection_ = Matrix4x4::Perspective(camera.fieldOfView, aspect, std::max(camera.nearClipPlane, 1e-4f),
+                                         std::max(camera.farClipPlane, camera.nearClipPlane + 1e-3f));
+
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case engine::CameraClearFlags::Skybox:
+            glClearColor(0.01f, 0.01f, 0.03f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawSky(world, camera, stats);
+            break;
+        case engine::CameraClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Nothing:
+            break;
+    }
+
+    // Everything this camera sees, then opaque first (batched by state), blended far to near.
+    items_.clear();
+    const int mask = camera.cullingMask;
+    world.ForEachOfType(engine::MeshRenderer::StaticType(), false, [&](engine::Component* c) {
+        auto* r = static_cast<engine::MeshRenderer*>(c);
+        if (!r->isActiveAndEnabled() || !OnLayer(r->object(), mask)) return;
+        auto* holder = r->object().GetComponent<engine::MeshHolder>();
+        const engine::Mesh* mesh = holder ? holder->sharedMesh.get() : nullptr;
+        if (!mesh || mesh->triangles().empty()) return;
+        const auto& materials = r->sharedMaterials();
+        const engine::Material* m = materials.empty() ? nullptr : materials.front().get();
+        DrawItem item{&ProgramFor(world, m), m, mesh, 0.0f, WorldMatrix(r->transform())};
+        if (item.program->blend != BlendMode::Opaque) {
+            const Vector3 p(item.model.m[12], item.model.m[13], item.model.m[14]);
+            item.distance = (p - cameraPos_).SqrMagnitude();
+        }
+        items_.push_back(item);
+    });
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool blendA = a.program->blend != BlendMode::Opaque,
+                   blendB = b.program->blend != BlendMode::Opaque;
+        if (a.program->queue != b.program->queue) return a.program->queue < b.program->queue;
+        if (blendA != blendB) return !blendA;
+        if (blendA && a.distance != b.distance) return a.distance > b.distance;
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+    size_t firstBlended = 0;
+    while (firstBlended < items_.size() && items_[firstBlended].program->blend == BlendMode::Opaque &&
+           items_[firstBlended].program->queue < 3000)
+        ++firstBlended;
+    DrawItems(world, 0, firstBlended, stats);
+    const Vector3 right = ct.right(), up = ct.up();
+    DrawLines(world, mask, cameraPos_, stats);
+    DrawItems(world, firstBlended, items_.size(), stats);
+    DrawParticles(world, mask, right, up, stats);
+}
+
+void SceneRenderer::DrawSky(engine::World& world, engine::Camera& camera, FrameStats& stats) {
+    auto* sky = camera.object().GetComponent<engine::CameraSkybox>();
+    if (!sky || !sky->isActiveAndEnabled() || !sky->material) return;
+    const engine::Material* m = sky->material.get();
+    const engine::Shader* shader = m->shader().get();
+    const ProgramInfo* p = shader ? &programs_.ForShader(shader->name, {}) : nullptr;
+    // Only programs written for the full-screen sky pass can draw it.
+    if (!p || p->queue >= 1000) p = programs_.Named("sky_stars");
+    if (!p) return;
+    ApplyState(*p);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    BindCommon(world, *p);
+    SetMaterial(world, *p, m);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+// ---- Batched mesh draws
+
+void SceneRenderer::DrawItems(engine::World& world, size_t begin, size_t end, FrameStats& stats) {
+    size_t i = begin;
+    while (i < end) {
+        size_t j = i + 1;
+        while (j < end && items_[j].program == items_[i].program &&
+               items_[j].material == items_[i].material && items_[j].mesh == items_[i].mesh)
+            ++j;
+        const DrawItem& first = items_[i];
+        const ProgramInfo& p = *first.program;
+        ApplyState(p);
+        BindCommon(world, p);
+        SetMaterial(world, p, first.material);
+        const size_t count = j - i;
+        instanceData_.resize(count * 16);
+        for (size_t k = 0; k < count; ++k)
+            std::copy(items_[i + k].model.m, items_[i + k].model.m + 16, instanceData_.data() + k * 16);
+        const size_t bytes = instanceData_.size() * sizeof(float);
+        Grow(instanceBuffer_, bytes, instanceCapacity_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+        const GpuMesh& gpu = meshes_.Get(*first.mesh, instanceBuffer_, frame_);
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int64_t>(count);
+        stats.triangles += static_cast<int64_t>(count) * gpu.indexCount / 3;
+        i = j;
+    }
+}
+
+// ---- Particles
+
+void SceneRenderer::DrawParticles(engine::World& world, int cullingMask, const Vector3& right,
+                                  const Vector3& up, FrameStats& stats) {
+    world.ForEachOfType(engine::ParticleSystem::StaticType(), false, [&](engine::Component* c) {
+        auto* ps = static_cast<engine::ParticleSystem*>(c);
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 || !OnLayer(ps->object(), cullingMask))
+            return;
+        const bool local = ps->simulationSpace == engine::ParticleSystemSimulationSpace::Local;
+        const Matrix4x4 model = local ? WorldMatrix(ps->transform()) : Matrix4x4::identity();
+        const auto particles = ps->LiveParticles();
+        particleData_.resize(particles.size() * 8);
+        float* d = particleData_.data();
+        for (const engine::Particle& q : particles) {
+            const Vector4 p = local ? model * Vector4(q.position.x, q.position.y, q.position.z, 1.0f)
+                                    : Vector4(q.position.x, q.position.y, q.position.z, 1.0f);
+            d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = q.startSize;
+            d[4] = q.startColor.r / 255.0f, d[5] = q.startColor.g / 255.0f;
+            d[6] = q.startColor.b / 255.0f, d[7] = q.startColor.a / 255.0f;
+            d += 8;
+        }
+        const engine::Renderer* r = ps->object().GetComponent<engine::Renderer>();
+        const engine::Material* m =
+            r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
+        const engine::Shader* shader = m ? m->shader().get() : nullptr;
+        const bool alpha = shader && shader->name.find("Alpha") != std::string::npos;
+        const ProgramInfo* p = programs_.Named(alpha ? "particles_alpha" : "particles_additive");
+        if (!p) return;
+        ApplyState(*p);
+        BindCommon(world, *p);
+        glUniform3f(p->program.location(Uniform::Right), right.x, right.y, right.z);
+        glUniform3f(p->program.location(Uniform::Up), up.x, up.y, up.z);
+        const size_t bytes = particleData_.size() * sizeof(float);
+        Grow(particleInstances_, bytes, particleCapacity_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
+        glBindVertexArray(particleVao_);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
+        ++stats.drawCalls;
+        stats.particles += static_cast<int64_t>(particles.size());
+    });
+}
+
+// ---- Lines: one ribbon per segment, facing the camera, all in one draw
+
+void SceneRenderer::DrawLines(engine::World& world, int cullingMask, const Vector3& cameraPos,
+                              FrameStats& stats) {
+    lineData_.clear();
+    world.ForEachOfType(engine::LineRenderer::StaticType(), false, [&](engine::Component* c) {
+        auto* line = static_cast<engine::LineRenderer*>(c);
+        const auto& points = line->positions();
+        if (!line->isActiveAndEnabled() || points.size() < 2 || !OnLayer(line->object(), cullingMask)) return;
+        const Matrix4x4 model = line->useWorldSpace ? Matrix4x4::identity() : WorldMatrix(line->transform());
+        const size_t segments = points.size() - 1 + (line->loop ? 1 : 0);
+        auto at = [&](size_t i) {
+            const Vector3& p = points[i % points.size()];
+            const Vector4 w = model * Vector4(p.x, p.y, p.z, 1.0f);
+            return Vector3(w.x, w.y, w.z);
+        };
+        for (size_t s = 0; s < segments; ++s) {
+            const float t0 = static_cast<float>(s) / static_cast<float>(segments);
+            const float t1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+            const Vector3 a = at(s), b = at(s + 1);
+            const Vector3 side = Vector3::Cross(b - a, cameraPos - a).Normalized();
+            const float w0 = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * t0);
+            const float w1 = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * t1);
+            const engine::Color c0 = engine::Color::Lerp(line->startColor, line->endColor, t0);
+            const engine::Color c1 = engine::Color::Lerp(line->startColor, line->endColor, t1);
+            const Vector3 corners[6] = {a - side * w0, a + side * w0, b + side * w1,
+                                        a - side * w0, b + side * w1, b - side * w1};
+            const engine::Color colors[6] = {c0, c0, c1, c0, c1, c1};
+            for (int k = 0; k < 6; ++k) {
+                const float v[7] = {corners[k].x, corners[k].y, corners[k].z, colors[k].r,
+                                    colors[k].g,  colors[k].b,  colors[k].a};
+                lineData_.insert(lineData_.end(), v, v + 7);
+            }
+        }
+    });
+    if (lineData_.empty()) return;
+    const ProgramInfo* p = programs_.Named("line");
+    if (!p) return;
+    ApplyState(*p);
+    BindCommon(world, *p);
+    const size_t bytes = lineData_.size() * sizeof(float);
+    Grow(lineBuffer_, bytes, lineCapacity_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lineData_.data());
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineData_.size() / 7));
+    ++stats.drawCalls;
+}
+
+// ---- GL state and uniforms
+
+const ProgramInfo& SceneRenderer::ProgramFor(engine::World& world, const engine::Material* m) {
+    const engine::Shader* shader = m ? m->shader().get() : nullptr;
+    return programs_.ForShader(shader ? std::string_view(shader->name) : std::string_view(),
+                               [&world](const std::string& message) { world.log().Warning(message); });
+}
+
+void SceneRenderer::ApplyState(const ProgramInfo& p) {
+    glUseProgram(p.program.handle());
+    if (p.depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(p.depthWrite ? GL_TRUE : GL_FALSE);
+    switch (p.cull) {
+        case CullMode::Back:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            break;
+        case CullMode::Front:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            break;
+        case CullMode::None:
+            glDisable(GL_CULL_FACE);
+            break;
+    }
+    switch (p.blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void SceneRenderer::BindCommon(engine::World& world, const ProgramInfo& p) {
+    (void)world;
+    const GlProgram& g = p.program;
+    glUniformMatrix4fv(g.location(Uniform::View), 1, GL_FALSE, view_.m);
+    glUniformMatrix4fv(g.location(Uniform::Projection), 1, GL_FALSE, projection_.m);
+    glUniform3f(g.location(Uniform::CameraPos), cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform1f(g.location(Uniform::Time), time_);
+    if (g.location(Uniform::LightCount) >= 0) {
+        // With no light in the scene, a soft light from over the viewer's shoulder keeps shapes readable.
+        if (lightCount_ == 0) {
+            const Vector4 dir(0.4f, -0.8f, 0.45f, 0.0f), col(0.9f, 0.9f, 0.9f, 0.0f);
+            glUniform1i(g.location(Uniform::LightCount), 1);
+            glUniform4fv(g.location(Uniform::LightDir), 1, &dir.x);
+            glUniform4fv(g.location(Uniform::LightColor), 1, &col.x);
+        } else {
+            glUniform1i(g.location(Uniform::LightCount), lightCount_);
+            glUniform4fv(g.location(Uniform::LightDir), lightCount_, &lightDir_[0].x);
+            glUniform4fv(g.location(Uniform::LightColor), lightCount_, &lightColor_[0].x);
+        }
+    }
+    glUniform3f(g.location(Uniform::Ambient), 0.22f, 0.22f, 0.26f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glUniform1i(g.location(Uniform::Texture0), 0);
+}
+
+void SceneRenderer::SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m) {
+    const engine::Rendering& rendering = world.rendering();
+    for (const PropertyUniform& u : p.program.properties()) {
+        const bool fromMaterial = m && m->HasProperty(u.propertyId);
+        if (u.isFloat) {
+            glUniform1f(u.location,
+                        fromMaterial ? m->GetFloat(u.propertyId) : rendering.GetGlobalFloat(u.propertyId));
+        } else {
+            Vector4 v = fromMaterial ? m->GetVector(u.propertyId) : rendering.GetGlobalVector(u.propertyId);
+            // An object with no material (or no colour) draws white, not black.
+            if (!fromMaterial && u.propertyId == ColorId()) v = Vector4(1, 1, 1, 1);
+            glUniform4f(u.location, v.x, v.y, v.z, v.w);
+        }
+    }
+}
+
+}  // namespace kosmara::viewer

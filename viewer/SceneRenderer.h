@@ -1,0 +1,89 @@
+// Draws a world's render-side state with OpenGL: every enabled camera by depth (clear flags, culling
+// mask, field of view), mesh renderers batched by program, material and mesh into instanced draws,
+// particle systems as instanced billboards, line renderers as camera-facing ribbons, and camera
+// sky-boxes. It only reads the world; every GL object is its own. Once warm it allocates nothing per
+// frame: the item and instance arrays keep their capacity.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "viewer/FrameStats.h"
+#include "viewer/MeshCache.h"
+#include "viewer/ProgramLibrary.h"
+
+namespace engine {
+class World;
+class Camera;
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace kosmara::viewer {
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Needs a current GL context. False with `error` when the programs cannot be loaded.
+    bool Init(const std::string& contentRoot, std::string& error);
+    // Draws every camera of `world` into the bound framebuffer of `width` x `height` pixels.
+    void Render(engine::World& world, int width, int height, FrameStats& stats);
+
+    ProgramLibrary& programs() { return programs_; }
+
+private:
+    struct DrawItem {
+        const ProgramInfo* program;
+        const engine::Material* material;
+        const engine::Mesh* mesh;
+        float distance;  // from the camera, for blended items
+        engine::Matrix4x4 model;
+    };
+
+    void RenderCamera(engine::World& world, engine::Camera& camera, int width, int height, FrameStats& stats);
+    void CollectLights(engine::World& world);
+    void DrawSky(engine::World& world, engine::Camera& camera, FrameStats& stats);
+    void DrawItems(engine::World& world, size_t begin, size_t end, FrameStats& stats);
+    void DrawParticles(engine::World& world, int cullingMask, const engine::Vector3& right,
+                       const engine::Vector3& up, FrameStats& stats);
+    void DrawLines(engine::World& world, int cullingMask, const engine::Vector3& cameraPos,
+                   FrameStats& stats);
+    void ApplyState(const ProgramInfo& p);
+    void BindCommon(engine::World& world, const ProgramInfo& p);
+    void SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m);
+    const ProgramInfo& ProgramFor(engine::World& world, const engine::Material* m);
+
+    ProgramLibrary programs_;
+    MeshCache meshes_;
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
+    size_t particleCapacity_ = 0;
+    unsigned lineVao_ = 0, lineBuffer_ = 0;
+    size_t lineCapacity_ = 0;
+    unsigned skyVao_ = 0;
+    unsigned whiteTexture_ = 0;
+    uint64_t frame_ = 0;
+    float time_ = 0;
+
+    // Per camera, reused.
+    engine::Matrix4x4 view_, projection_;
+    engine::Vector3 cameraPos_;
+    std::vector<DrawItem> items_;
+    std::vector<float> instanceData_;
+    std::vector<float> particleData_;
+    std::vector<float> lineData_;
+    std::vector<engine::Camera*> cameras_;
+    int lightCount_ = 0;
+    engine::Vector4 lightDir_[4];
+    engine::Vector4 lightColor_[4];
+};
+
+}  // namespace kosmara::viewer

@@ -1,0 +1,118 @@
+// Off-screen frames are a framebuffer with an RGBA8 colour and a 24-bit depth attachment.
+#include "viewer/Viewer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "viewer/GlContext.h"
+#include "viewer/GuiPainter.h"
+#include "viewer/SceneRenderer.h"
+
+namespace kosmara::viewer {
+
+Viewer::Viewer() = default;
+
+Viewer::~Viewer() {
+    if (context_) context_->MakeCurrent();
+    FreeFrame();
+    gui_.reset();
+    scene_.reset();
+}
+
+std::unique_ptr<Viewer> Viewer::CreateHeadless(const std::string& contentRoot, int width, int height,
+                                               std::string& error) {
+    std::unique_ptr<Viewer> v(new Viewer());
+    v->context_ = GlContext::CreateHeadless(error);
+    if (!v->context_) return nullptr;
+    v->offscreen_ = true;
+    v->width_ = std::max(width, 1);
+    v->height_ = std::max(height, 1);
+    if (!v->Init(contentRoot, error)) return nullptr;
+    v->BuildFrame();
+    return v;
+}
+
+std::unique_ptr<Viewer> Viewer::CreateForCurrentContext(const std::string& contentRoot, std::string& error) {
+    std::unique_ptr<Viewer> v(new Viewer());
+    if (!v->Init(contentRoot, error)) return nullptr;
+    return v;
+}
+
+bool Viewer::Init(const std::string& contentRoot, std::string& error) {
+    scene_ = std::make_unique<SceneRenderer>();
+    if (!scene_->Init(contentRoot, error)) return false;
+    gui_ = std::make_unique<GuiPainter>();
+    std::string fontError;
+    if (!gui_->Init(FontAtlas::DefaultPath(), fontError))
+        setupWarning_ = "viewer: " + fontError + "; text is left out";
+    return true;
+}
+
+void Viewer::BuildFrame() {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+}
+
+void Viewer::FreeFrame() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (colour_) glDeleteRenderbuffers(1, &colour_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    framebuffer_ = colour_ = depth_ = 0;
+}
+
+void Viewer::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    if (offscreen_) {
+        FreeFrame();
+        BuildFrame();
+    }
+}
+
+FrameStats Viewer::Draw(engine::World& world) {
+    FrameStats stats;
+    if (context_) context_->MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
+    scene_->Render(world, width_, height_, stats);
+    gui_->Paint(world, scene_->programs(), width_, height_, stats);
+    glBindVertexArray(0);
+    return stats;
+}
+
+void Viewer::ReadPixels(Image& out) const {
+    if (context_) context_->MakeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
+    out.width = width_;
+    out.height = height_;
+    out.pixels.resize(static_cast<size_t>(width_) * height_ * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    // GL's rows run bottom-up; images run top-down.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        uint8_t* a = out.pixels.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = out.pixels.data() + static_cast<size_t>(height_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    // The frame is opaque.
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+}
+
+}  // namespace kosmara::viewer
