@@ -209,7 +209,10 @@ int Runner::Run() {
     int64_t lastKills = 0, lastScore = 0;
     const auto wallStart = std::chrono::steady_clock::now();
 
+    if (hooks_.started) hooks_.started(world);
+    int64_t framesRun = 0;
     for (int64_t i = 0; i < frames; ++i) {
+        if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) break;
         engine::Time& time = world.time();
         const double now = time.nowPrecise() + std::min(dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
         controls.ReleaseDue(now);
@@ -240,8 +243,10 @@ int Runner::Run() {
 
         const auto t0 = std::chrono::steady_clock::now();
         world.RunFrame(dt);
+        ++framesRun;
         frameMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (hooks_.afterFrame) hooks_.afterFrame(world, i);
         if (i == 0 && useBot && namedScene && missionButton.empty() && !world.FindFirst<PlayerController>())
             err_ << "kosmara play: " << scenes.ActiveName()
                  << " has no player craft; the bot pilot does nothing here (--pilot none leaves it out)\n";
@@ -286,7 +291,7 @@ int Runner::Run() {
     }
 
     RunSummary& s = summary_;
-    s.frames = frames;
+    s.frames = framesRun;
     s.gameSeconds = world.time().nowPrecise();
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     s.msMedian = Percentile(frameMs, 0.5);

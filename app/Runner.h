@@ -7,6 +7,7 @@
 
 #include "app/InputScript.h"
 #include "app/PlayOptions.h"
+#include "app/RunnerHooks.h"
 
 namespace kosmara::app {
 
@@ -37,6 +38,8 @@ public:
     const RunSummary& summary() const { return summary_; }
     // What the run applied (script and bot), in the input file format.
     const InputScript& recorded() const { return recorded_; }
+    // Lets a front end join the run (see RunnerHooks); call before Run.
+    void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
 
 private:
     PlayOptions options_;
@@ -44,6 +47,7 @@ private:
     std::ostream& err_;
     RunSummary summary_;
     InputScript recorded_;
+    RunnerHooks hooks_;
 };
 
 }  // namespace kosmara::app

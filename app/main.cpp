@@ -4,6 +4,8 @@
 #include "app/AllTypes.h"
 #include "app/CheckCommand.h"
 #include "app/PlayCommand.h"
+#include "app/RenderCommand.h"
+#include "app/ViewCommand.h"
 
 int main(int argc, char** argv) {
     kosmara::app::RegisterAllTypes();
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     // One line per subcommand; each sets exitCode when it runs.
     kosmara::app::AddCheckCommand(app, exitCode);
     kosmara::app::AddPlayCommand(app, exitCode);
+    kosmara::app::AddRenderCommand(app, exitCode);
+    kosmara::app::AddViewCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -3,6 +3,7 @@
 // to write the references anew (and look at them before committing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -187,6 +188,68 @@ TEST_F(ViewerTest, AShaderWithoutAProgramStillDrawsAndWarnsOnce) {
     EXPECT_GT(image.at(kWidth / 2, kHeight / 2)[2], 80);
     EXPECT_EQ(Warnings(), 1);
     EXPECT_TRUE(LogHas(LogLevel::Warning, "no program for shader \"Custom/Odd\""));
+}
+
+}  // namespace
+
+namespace {
+
+// The `kosmara` binary next to the test executables (build/app/kosmara).
+std::filesystem::path KosmaraBinary() {
+    return std::filesystem::path(KOSMARA_BINARY);
+}
+
+bool HasProgram(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+double Spread(const Image& image) {
+    double lo = 255, hi = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const double v = (image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2]) / 3.0;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    return hi - lo;
+}
+
+TEST(ViewerCommands, RenderWritesNonBlankFramesOfAMission) {
+    const auto dir = std::filesystem::temp_directory_path() / "kosmara-render-test";
+    std::filesystem::remove_all(dir);
+    const std::string cmd = KosmaraBinary().string() +
+                            " render --mission Mission1 --seconds 2 --every 1 --size 320x180 --quiet --out " +
+                            dir.string() + " --settings " + (dir.string() + "-settings.json") + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame-0000.000.png"));
+    for (const char* name : {"frame-0001.000.png", "frame-0002.000.png"}) {
+        Image image;
+        std::string error;
+        ASSERT_TRUE(Image::LoadPng((dir / name).string(), image, error)) << error;
+        EXPECT_EQ(image.width, 320);
+        EXPECT_GT(Spread(image), 50) << name;
+    }
+}
+
+TEST(ViewerCommands, TheWindowOpensUnderXvfbAndItsScreenshotIsNotBlank) {
+    if (!HasProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = std::filesystem::temp_directory_path() / "kosmara-view-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string cmd =
+        "xvfb-run -a -s '-screen 0 640x480x24' " + KosmaraBinary().string() +
+        " view --mission Mission1 --size 320x180 --screenshot-after 2 --close-after 3 --quiet --shots " +
+        dir.string() + " --settings " + (dir / "settings.json").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".png") continue;
+        Image image;
+        std::string error;
+        ASSERT_TRUE(Image::LoadPng(entry.path().string(), image, error)) << error;
+        EXPECT_GT(Spread(image), 50);
+        ++shots;
+    }
+    EXPECT_EQ(shots, 1);
 }
 
 }  // namespace

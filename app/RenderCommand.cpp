@@ -1,0 +1,108 @@
+// `kosmara render`: the same run as `play`, with a PNG written every so many game seconds.
+#include "app/RenderCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/FrameSize.h"
+#include "app/PlayCommand.h"
+#include "app/Runner.h"
+#include "engine/core/World.h"
+#include "viewer/Viewer.h"
+
+namespace kosmara::app {
+
+namespace {
+
+struct RenderOptions {
+    std::string outDir;
+    double every = 1;
+    std::string size = "1280x720";
+};
+
+// frame-0010.000.png: the game time in seconds, so frames sort by name.
+std::string FrameName(double seconds) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "frame-%08.3f.png", seconds);
+    return buf;
+}
+
+int RunRender(const PlayOptions& play, const RenderOptions& r) {
+    int width = 0, height = 0;
+    std::string error;
+    if (!ParseFrameSize(r.size, width, height, error)) {
+        std::cerr << "kosmara render: " << error << "\n";
+        return 2;
+    }
+    if (!std::isfinite(r.every) || r.every <= 0) {
+        std::cerr << "kosmara render: --every must be a positive number of game seconds\n";
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(r.outDir, ec);
+    if (ec || !std::filesystem::is_directory(r.outDir, ec)) {
+        std::cerr << "kosmara render: cannot make the output folder " << r.outDir << "\n";
+        return 2;
+    }
+    const std::string content = play.contentDir.empty() ? KOSMARA_DEFAULT_CONTENT_DIR : play.contentDir;
+    auto viewer = kosmara::viewer::Viewer::CreateHeadless(content, width, height, error);
+    if (!viewer) {
+        std::cerr << "kosmara render: cannot draw: " << error << "\n";
+        return 4;
+    }
+    if (!viewer->setupWarning().empty()) std::cerr << "kosmara render: " << viewer->setupWarning() << "\n";
+
+    Runner runner(play, std::cout, std::cerr);
+    double next = 0;
+    int written = 0;
+    bool failed = false;
+    kosmara::viewer::Image image;
+    RunnerHooks hooks;
+    hooks.started = [&](engine::World& world) {
+        world.screen().width = width;
+        world.screen().height = height;
+    };
+    hooks.afterFrame = [&](engine::World& world, int64_t) {
+        const double now = world.time().nowPrecise();
+        if (failed || now + 1e-9 < next) return;
+        viewer->Draw(world);
+        viewer->ReadPixels(image);
+        const std::string path = (std::filesystem::path(r.outDir) / FrameName(next)).string();
+        std::string writeError;
+        if (!image.SavePng(path, writeError)) {
+            std::cerr << "kosmara render: " << writeError << "\n";
+            failed = true;
+            return;
+        }
+        ++written;
+        while (next <= now + 1e-9)
+            next += r.every;
+    };
+    runner.SetHooks(std::move(hooks));
+    const int rc = runner.Run();
+    if (rc != 0) return rc;
+    if (failed) return 1;
+    if (!play.quiet) std::cout << "render: " << written << " frames in " << r.outDir << "\n";
+    return 0;
+}
+
+}  // namespace
+
+void AddRenderCommand(CLI::App& app, int& exitCode) {
+    auto play = std::make_shared<PlayOptions>();
+    auto render = std::make_shared<RenderOptions>();
+    CLI::App* cmd =
+        app.add_subcommand("render", "Play headless like `play` and write PNG frames (software GL)");
+    AddPlayOptions(*cmd, *play);
+    cmd->add_option("--out", render->outDir, "Folder for the frames (made if missing)")->required();
+    cmd->add_option("--every", render->every, "Game seconds between frames")->capture_default_str();
+    cmd->add_option("--size", render->size, "Frame size WIDTHxHEIGHT (also the game's screen size)")
+        ->capture_default_str();
+    cmd->callback([play, render, &exitCode] { exitCode = RunRender(*play, *render); });
+}
+
+}  // namespace kosmara::app

@@ -1,0 +1,227 @@
+// SDL2 window, GL context and the translation of SDL events to engine input.
+#include "viewer/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+
+namespace kosmara::viewer {
+
+namespace {
+
+std::optional<engine::Key> KeyOf(SDL_Scancode s) {
+    using engine::Key;
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (s - SDL_SCANCODE_KP_1));
+    switch (s) {
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_KP_0:
+            return Key::Keypad0;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_KP_PLUS:
+            return Key::KeypadPlus;
+        case SDL_SCANCODE_KP_MINUS:
+            return Key::KeypadMinus;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return Key::KeypadMultiply;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return Key::KeypadDivide;
+        case SDL_SCANCODE_KP_PERIOD:
+            return Key::KeypadPeriod;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_GRAVE:
+            return Key::BackQuote;
+        default:
+            return std::nullopt;
+    }
+}
+
+// SDL numbers mouse buttons from 1 (left, middle, right); the engine from 0 (left, right, middle).
+int ButtonOf(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton - 1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error =
+            std::string("cannot start SDL video: ") + SDL_GetError() + " (is a display set, e.g. DISPLAY?)";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = window;
+    w->context_ = context;
+    SDL_GL_GetDrawableSize(window, &w->width_, &w->height_);
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_Quit();
+}
+
+Window::Events Window::Poll(engine::Input& input) {
+    Events out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
+                    out.resized = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_F12 && e.type == SDL_KEYDOWN) out.screenshot = true;
+                if (auto key = KeyOf(e.key.keysym.scancode)) {
+                    if (e.type == SDL_KEYDOWN)
+                        input.PressKey(*key);
+                    else
+                        input.ReleaseKey(*key);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.SetMousePosition({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+                input.SetMousePosition({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.PressMouseButton(ButtonOf(e.button.button));
+                else
+                    input.ReleaseMouseButton(ButtonOf(e.button.button));
+                break;
+            case SDL_MOUSEWHEEL:
+                input.AddScroll(static_cast<float>(e.wheel.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // The first finger is the primary pointer, as a touch screen's is.
+                input.SetMousePosition(
+                    {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+                if (e.type == SDL_FINGERDOWN) input.PressMouseButton(0);
+                if (e.type == SDL_FINGERUP) input.ReleaseMouseButton(0);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+}  // namespace kosmara::viewer
