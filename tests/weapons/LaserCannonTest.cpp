@@ -27,11 +27,11 @@ using engine::Vector3;
 
 namespace {
 
-// Counts the solid contacts its object begins.
+// Counts the solid contacts its object begins (in a count that outlives the object).
 class ContactCounter : public engine::Behaviour {
     KOSMARA_COMPONENT(ContactCounter, engine::Behaviour)
-    int begins = 0;
-    void OnContactBegin(const engine::Contact&) override { ++begins; }
+    int* begins = nullptr;
+    void OnContactBegin(const engine::Contact&) override { ++*begins; }
 };
 
 class LaserTest : public kosmara::testing::TestWorld {
@@ -241,9 +241,10 @@ TEST_F(LaserTest, TwoContactsInOneStepLeaveOneImpact) {
     Crate("Right", Vector3(1.2f, 0, 0), "Untagged");
     SceneObject* laser = world->Instantiate(projectile_, Vector3::zero(), Quaternion::identity());
     laser->GetComponent<engine::SphereCollider>()->radius = 0.5f;
-    ContactCounter& counter = laser->AddComponent<ContactCounter>();
+    int begins = 0;
+    laser->AddComponent<ContactCounter>().begins = &begins;
     Frame(0.02f);
-    EXPECT_EQ(counter.begins, 2) << "the fixture must give two contacts in one step";
+    EXPECT_EQ(begins, 2) << "the fixture must give two contacts in one step";
     EXPECT_EQ(Count("Impact"), 1u);
     EXPECT_FALSE(world->Find("Laser"));
 }
