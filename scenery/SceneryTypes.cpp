@@ -3,11 +3,15 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "scenery/CameraFollow.h"
+#include "scenery/Explosion.h"
+#include "scenery/LaserImpact.h"
+#include "scenery/LaserShot.h"
 #include "scenery/Moon.h"
 #include "scenery/Planet.h"
 #include "scenery/SpaceParticles.h"
 #include "scenery/SpaceSceneCamera.h"
 #include "scenery/StaticStars.h"
+#include "scenery/Thruster.h"
 
 using namespace Vantrel::Kosmara;
 
@@ -16,8 +20,14 @@ void RegisterSceneryTypes(engine::TypeRegistry& r) {
         .Method("SetParentCamera", &SpaceSceneCamera::SetParentCamera)
         .Method("Move", &SpaceSceneCamera::Move);
     r.Register<CameraFollow>("Vantrel.Kosmara.CameraFollow");
+    r.Register<Explosion>("Vantrel.Kosmara.Explosion");
+    r.Register<LaserImpact>("Vantrel.Kosmara.LaserImpact");
+    r.Register<LaserShot>("Vantrel.Kosmara.LaserShot");
     r.Register<Moon>("Vantrel.Kosmara.Moon");
     r.Register<Planet>("Vantrel.Kosmara.Planet");
     r.Register<SpaceParticles>("Vantrel.Kosmara.SpaceParticles");
     r.Register<StaticStars>("Vantrel.Kosmara.StaticStars");
+    r.Register<Thruster>("Vantrel.Kosmara.Thruster")
+        .Method("StartThruster", &Thruster::StartThruster)
+        .Method("StopThruster", &Thruster::StopThruster);
 }
