@@ -7,6 +7,7 @@
 #include "engine/content/Scenes.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiCall.h"
 #include "kit/DamagePackage.h"
 #include "packages/joystick/TouchButton.h"
 #include "packages/joystick/VirtualAxes.h"
@@ -184,15 +185,28 @@ bool Controls::ReleaseHold(const std::string& name) {
     return true;
 }
 
+std::vector<MissionButton> MissionButtonsOf(engine::World& world) {
+    std::vector<MissionButton> found;
+    for (engine::UiButton* b : world.FindAll<engine::UiButton>()) {
+        for (const std::string& text : b->onClick.calls) {
+            engine::UiCall call;
+            std::string error;
+            if (!engine::UiCall::Parse(text, call, error) || call.typeName != "Mainmeu" ||
+                call.method != "StartGame")
+                continue;
+            const auto mission = engine::ArgAs<std::string>(call.argument);
+            found.push_back({b->object().name(),
+                             call.argKind == engine::UiCall::ArgKind::String && mission ? *mission : ""});
+            break;
+        }
+    }
+    return found;
+}
+
 std::vector<std::string> MissionButtons(engine::World& world) {
     std::vector<std::string> names;
-    for (engine::UiButton* b : world.FindAll<engine::UiButton>()) {
-        for (const std::string& call : b->onClick.calls)
-            if (call.find("Mainmeu.StartGame") != std::string::npos) {
-                names.push_back(b->object().name());
-                break;
-            }
-    }
+    for (const MissionButton& m : MissionButtonsOf(world))
+        names.push_back(m.button);
     return names;
 }
 

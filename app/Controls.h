@@ -42,7 +42,13 @@ private:
     std::vector<Pending> pending_;
 };
 
-// The mission buttons of the main menu: UI buttons whose click starts a game, by object name.
+// A UI button of the loaded scene whose click calls Mainmeu.StartGame: a mission of the menu.
+struct MissionButton {
+    std::string button;   // its object name, which `--mission` takes
+    std::string mission;  // the StartGame argument ("Mission1"), empty when the call has none
+};
+std::vector<MissionButton> MissionButtonsOf(engine::World& world);
+// Their object names.
 std::vector<std::string> MissionButtons(engine::World& world);
 
 }  // namespace kosmara::app

@@ -13,27 +13,41 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     PlayOptions* options = &o;
     cmd.add_option("--scene", options->scene,
                    "Start in this scene of content/build.json instead of the main menu; no mission is "
-                   "clicked unless --mission names one of its buttons (see `kosmara list`)");
+                   "clicked unless --mission names one of its buttons (see `kosmara list`)")
+        ->type_name("NAME");
     cmd.add_option("--mission", options->mission,
-                   "Click this mission's button in the main menu (or the --scene menu) on the first frame");
+                   "Click this mission's button in the main menu (or the --scene menu) on the first frame; "
+                   "without it the bot clicks the first mission (from the main menu only)")
+        ->type_name("BUTTON");
     cmd.add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
     cmd.add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
     cmd.add_option("--seed", options->seed, "Seed of the world's random generator")->capture_default_str();
     cmd.add_option("--pilot", options->pilot,
-                   "bot: a bot flies the player's craft; none: controls are left alone")
+                   "bot: a bot flies the player's craft (it does nothing in a scene without one); none: "
+                   "only the --input script acts")
         ->check(CLI::IsMember({"bot", "none"}))
         ->capture_default_str();
-    cmd.add_option("--input", options->inputFile, "JSON timeline of input events to apply");
-    cmd.add_option("--record", options->recordFile, "Write every input the run applied to this file");
-    cmd.add_option("--settings", options->settingsFile, "Settings file (default: the user's data directory)");
-    cmd.add_option("--content", options->contentDir, "Content folder (default: the built-in content)");
-    cmd.add_option("--summary", options->summaryFile, "Write the end-of-run summary as JSON to this file");
+    cmd.add_option("--input", options->inputFile,
+                   "JSON timeline of input events to apply (`kosmara play --help` lists the forms)")
+        ->type_name("FILE");
+    cmd.add_option("--record", options->recordFile,
+                   "Write every input the run applied (script and bot) to this file; replaying it with "
+                   "--pilot none and the same seed gives the same state hash")
+        ->type_name("FILE");
+    cmd.add_option("--settings", options->settingsFile, "Settings file (default: the user's data directory)")
+        ->type_name("FILE");
+    cmd.add_option("--content", options->contentDir, "Content folder (default: the built-in content)")
+        ->type_name("DIR");
+    cmd.add_option("--summary", options->summaryFile, "Write the end-of-run summary as JSON to this file")
+        ->type_name("FILE");
     cmd.add_option("--dump", options->dumpFile,
                    "At the end, write the live scene to this file as JSON: every object in hierarchy "
-                   "order with its pose and its components' fields");
+                   "order with its pose and its components' fields")
+        ->type_name("FILE");
     cmd.add_option("--dump-every", options->dumpEvery,
                    "Also dump every this many game seconds, the game time before the extension "
                    "(dump.json: dump-0010.000.json); needs --dump")
+        ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
     cmd.add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")
         ->capture_default_str();
@@ -44,6 +58,15 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play the game headless from the main menu or a named scene");
     AddPlayOptions(*play, *options);
+    play->footer(R"(Input events (a JSON array, each applied on the first frame whose game time reaches "at"):
+  {"at": 1, "click": "Restart"}                          a UI or on-screen button by name or path
+  {"at": 2, "key": "Escape"}                             one key press
+  {"at": 2, "hold": "Space", "for": 1.5}                 a key, input button or on-screen button
+  {"at": 3, "release": "Space"}                          ends a hold early
+  {"at": 3, "axis": "Vertical", "value": 0.5, "for": 2}  a joystick or input axis
+  {"at": 4, "pointer": [960, 540], "press": true}        the pointer; a press, then a release: a click
+  {"at": 5, "damage": 100000, "tag": "Player"}           ApplyDamage to every object with the tag
+Exit codes: 0 a completed run, 2 bad options or input file, 3 content that failed to load.)");
     play->callback([options, &exitCode] {
         Runner runner(*options, std::cout, std::cerr);
         exitCode = runner.Run();

@@ -3,13 +3,16 @@
 
 #include "app/AllTypes.h"
 #include "app/CheckCommand.h"
+#include "app/ListCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RenderCommand.h"
 #include "app/ViewCommand.h"
 
 int main(int argc, char** argv) {
     kosmara::app::RegisterAllTypes();
-    CLI::App app{"kosmara: the Kosmara game, headless: play it, or check its content"};
+    CLI::App app{
+        "kosmara: the Kosmara game: play it headless, render or view it, list what can be played, or "
+        "check its content"};
     app.require_subcommand(1);
     int exitCode = 0;
     // One line per subcommand; each sets exitCode when it runs.
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
     kosmara::app::AddPlayCommand(app, exitCode);
     kosmara::app::AddRenderCommand(app, exitCode);
     kosmara::app::AddViewCommand(app, exitCode);
+    kosmara::app::AddListCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -1,0 +1,89 @@
+// `kosmara list`: the scenes, the main menu's missions and the templates, as text and as JSON, and
+// what it still lists when the main menu is broken.
+#include "app/ListCommand.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/AllTypes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ListCommandTest : public ::testing::Test {
+protected:
+    ListCommandTest() : root_(fs::temp_directory_path() / ("kosmara-list-" + std::to_string(::getpid()))) {
+        kosmara::app::RegisterAllTypes();
+        fs::remove_all(root_);
+        Write("build.json", R"({"scenes": ["Menu", "Range"]})");
+        Write("scenes/Menu.json", R"json([
+          {"name": "Menu", "components": [{"type": "Mainmeu"}]},
+          {"name": "Go", "components": [{"type": "UiButton", "onClick": ["Mainmeu.StartGame('Mission7')"]}]},
+          {"name": "Quit", "components": [{"type": "UiButton", "onClick": ["Mainmeu.Nothing()"]}]},
+          {"name": "Practice", "components": [{"type": "UiButton", "onClick": ["Mainmeu.StartGame()"]}]}
+        ])json");
+        Write("scenes/Range.json", "[]");
+        Write("resources/Prefab/Scenes/Mission7.json", R"({"name": "Mission7"})");
+        Write("resources/Prefab/Craft/Dart.json", R"({"name": "Dart"})");
+    }
+    ~ListCommandTest() override { fs::remove_all(root_); }
+
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel) << text;
+    }
+    int Run(bool json) {
+        out_.str("");
+        err_.str("");
+        return kosmara::app::ListCommand({root_.string(), json}).Run(out_, err_);
+    }
+
+    fs::path root_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(ListCommandTest, ListsScenesMissionsAndTemplates) {
+    ASSERT_EQ(Run(false), 0) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "scenes (content/build.json; play one with --scene NAME):\n"
+              "  0  Menu\n"
+              "  1  Range\n"
+              "missions (buttons of the main menu; play one with --mission BUTTON):\n"
+              "  Go  (loads Prefab/Scenes/Mission7)\n"
+              "  Practice\n"
+              "templates (content/resources):\n"
+              "  Prefab/Craft/Dart\n"
+              "  Prefab/Scenes/Mission7\n");
+
+    ASSERT_EQ(Run(true), 0) << err_.str();
+    const auto j = nlohmann::json::parse(out_.str());
+    EXPECT_EQ(j["scenes"],
+              nlohmann::json::parse(R"([{"index": 0, "name": "Menu"}, {"index": 1, "name": "Range"}])"));
+    EXPECT_EQ(j["missions"][0],
+              nlohmann::json::parse(
+                  R"({"button": "Go", "mission": "Mission7", "template": "Prefab/Scenes/Mission7"})"));
+    EXPECT_EQ(j["missions"][1]["mission"], "");
+    EXPECT_EQ(j["templates"], nlohmann::json::parse(R"(["Prefab/Craft/Dart", "Prefab/Scenes/Mission7"])"));
+}
+
+TEST_F(ListCommandTest, ABrokenMainMenuStillListsTheRestAndFails) {
+    Write("scenes/Menu.json", R"([{"name": "Menu", "components": [{"type": "NoSuchType"}]}])");
+    EXPECT_EQ(Run(false), 3);
+    EXPECT_NE(out_.str().find("  1  Range\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("  Prefab/Craft/Dart\n"), std::string::npos);
+    EXPECT_EQ(err_.str(),
+              "kosmara list: the main menu (Menu) did not load, so its missions are not listed; "
+              "run `kosmara check`\n");
+
+    fs::remove_all(root_);
+    EXPECT_EQ(Run(true), 2);
+    EXPECT_NE(err_.str().find("no content folder at"), std::string::npos);
+}
+
+}  // namespace
