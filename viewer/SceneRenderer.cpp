@@ -143,7 +143,8 @@ void SceneRenderer::CollectLights(engine::World& world) {
     lightCount_ = 0;
     world.ForEachOfType(engine::Light::StaticType(), false, [this](engine::Component* c) {
         auto* light = static_cast<engine::Light*>(c);
-        if (!light->isActiveAndEnabled() || lightCount_ >= 4) return;
+        // A light faded to zero or below gives no light (nor darkness) and leaves its slot to others.
+        if (!light->isActiveAndEnabled() || light->intensity <= 0 || lightCount_ >= 4) return;
         const engine::Transform& t = light->transform();
         const bool directional = light->lightType == engine::LightType::Directional;
         const Vector3 v = directional ? t.forward() : t.position();

@@ -126,6 +126,23 @@ TEST_F(ViewerTest, ALitCubeShowsItsFrontFacesInFrontOfTheBackground) {
     ExpectLooksLike(image, "lit_cube");
 }
 
+TEST_F(ViewerTest, ALightFadedBelowZeroDoesNotDarkenTheScene) {
+    MakeCamera({0, 0, -3});
+    SceneObject& sun = Make("Sun");
+    sun.transform().SetEulerAngles({40, 30, 0});
+    sun.AddComponent<Light>().lightType = LightType::Directional;
+    MakeShape("Cube", PrimitiveType::Cube, MakeMaterial("Standard", Color(0.9f, 0.9f, 0.9f, 1)));
+    const Image lit = Draw();
+    // A flash that faded past zero (a laser hit's light does) stays in the scene for a while.
+    SceneObject& flash = Make("Flash");
+    flash.transform().SetPosition({0, 0, -1});
+    Light& light = flash.AddComponent<Light>();
+    light.intensity = -0.8f;
+    light.range = 10;
+    const Image faded = Draw();
+    EXPECT_NEAR(Brightness(faded, kWidth / 2, kHeight / 2), Brightness(lit, kWidth / 2, kHeight / 2), 1.0);
+}
+
 TEST_F(ViewerTest, TheStarSkyBoxFillsTheViewWithSparseBrightStars) {
     Camera& camera = MakeCamera({0, 0, 0}, {-10, 20, 0});
     camera.clearFlags = CameraClearFlags::Skybox;
