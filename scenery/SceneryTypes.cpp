@@ -12,13 +12,11 @@
 #include "scenery/SpaceSceneCamera.h"
 #include "scenery/StaticStars.h"
 #include "scenery/Thruster.h"
+#include "scenery/TravelWarp.h"
 
 using namespace Vantrel::Kosmara;
 
 void RegisterSceneryTypes(engine::TypeRegistry& r) {
-    r.Register<SpaceSceneCamera>("Vantrel.Kosmara.SpaceSceneCamera")
-        .Method("SetParentCamera", &SpaceSceneCamera::SetParentCamera)
-        .Method("Move", &SpaceSceneCamera::Move);
     r.Register<CameraFollow>("Vantrel.Kosmara.CameraFollow");
     r.Register<Explosion>("Vantrel.Kosmara.Explosion");
     r.Register<LaserImpact>("Vantrel.Kosmara.LaserImpact");
@@ -26,8 +24,18 @@ void RegisterSceneryTypes(engine::TypeRegistry& r) {
     r.Register<Moon>("Vantrel.Kosmara.Moon");
     r.Register<Planet>("Vantrel.Kosmara.Planet");
     r.Register<SpaceParticles>("Vantrel.Kosmara.SpaceParticles");
+    r.Register<SpaceSceneCamera>("Vantrel.Kosmara.SpaceSceneCamera")
+        .Method("SetParentCamera", &SpaceSceneCamera::SetParentCamera)
+        .Method("Move", &SpaceSceneCamera::Move);
     r.Register<StaticStars>("Vantrel.Kosmara.StaticStars");
     r.Register<Thruster>("Vantrel.Kosmara.Thruster")
         .Method("StartThruster", &Thruster::StartThruster)
         .Method("StopThruster", &Thruster::StopThruster);
+    r.Register<TravelWarp>("Vantrel.Kosmara.TravelWarp")
+        .Method("SetBrightness", &TravelWarp::SetBrightness)
+        .Method("SetSpeed", &TravelWarp::SetSpeed)
+        .Method("SetStrength", &TravelWarp::SetStrength)
+        .Method("SetUltraSpeedAddon", &TravelWarp::SetUltraSpeedAddon)
+        .Method("EnableRenderer", &TravelWarp::EnableRenderer)
+        .Method("DisableRenderer", &TravelWarp::DisableRenderer);
 }
