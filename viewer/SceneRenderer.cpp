@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -217,6 +219,7 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
     while (firstBlended < items_.size() && items_[firstBlended].program->blend == BlendMode::Opaque &&
            items_[firstBlended].program->queue < 3000)
         ++firstBlended;
+    if (std::getenv("KOSMARA_VIEWER_DEBUG")) std::fprintf(stderr, "camera %s: %zu items\n", camera.object().name().c_str(), items_.size());
     DrawItems(world, 0, firstBlended, stats);
     const Vector3 right = ct.right(), up = ct.up();
     DrawLines(world, mask, cameraPos_, stats);

@@ -16,6 +16,7 @@ Mesh::Mesh(const Mesh& other) : Asset() {
     uv_ = other.uv_;
     triangles_ = other.triangles_;
     primitive_ = other.primitive_;
+    seed_ = other.seed_;
     bounds_ = other.bounds_;
 }
 
@@ -186,6 +187,7 @@ std::string Mesh::Validate() const {
 void Mesh::Fields(FieldVisitor& f) {
     Super::Fields(f);
     f("primitive", primitive_);
+    f("seed", seed_);
     f("vertices", vertices_);
     f("normals", normals_);
     f("uv", uv_);
@@ -209,6 +211,11 @@ void Mesh::SetPrimitive(PrimitiveType type) {
     dirty_ = false;
     Build(type);
     RecalculateBounds();
+}
+
+void Mesh::SetSeed(int32_t seed) {
+    seed_ = seed;
+    if (primitive_ == PrimitiveType::Rock) SetPrimitive(PrimitiveType::Rock);
 }
 
 namespace {
@@ -261,6 +268,64 @@ struct Builder {
                 if (rows[i].second > 0.0f) Tri(v00, v01, v10);
                 if (rows[i + 1].second > 0.0f) Tri(v01, v11, v10);
             }
+    }
+    // An icosahedron split twice, each vertex pushed in or out by value noise drawn from `seed`, each
+    // triangle wound so its front faces outwards. Flat normals: rocks read better faceted.
+    void Rock(int32_t seed) {
+        const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
+        std::vector<Vector3> p = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
+                                  {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
+        std::vector<int32_t> f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,
+                                  11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8,
+                                  3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+        for (Vector3& q : p)
+            q = q.Normalized();
+        for (int level = 0; level < 2; ++level) {
+            std::vector<int32_t> next;
+            auto mid = [&p](int32_t a, int32_t c) {
+                p.push_back(((p[a] + p[c]) * 0.5f).Normalized());
+                return static_cast<int32_t>(p.size() - 1);
+            };
+            for (size_t i = 0; i < f.size(); i += 3) {
+                const int32_t a = f[i], bb = f[i + 1], c = f[i + 2];
+                const int32_t ab = mid(a, bb), bc = mid(bb, c), ca = mid(c, a);
+                next.insert(next.end(), {a, ab, ca, bb, bc, ab, c, ca, bc, ab, bc, ca});
+            }
+            f = std::move(next);
+        }
+        // Value noise on a coarse lattice, hashed with the seed: the same seed gives the same rock.
+        auto hash = [seed](int x, int y, int z) {
+            uint32_t h = static_cast<uint32_t>(seed) * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^
+                         static_cast<uint32_t>(y) * 0xC2B2AE3Du ^ static_cast<uint32_t>(z) * 0x27D4EB2Fu;
+            h ^= h >> 15;
+            h *= 0x2C1B3C6Du;
+            h ^= h >> 12;
+            return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+        };
+        auto noise = [&hash](const Vector3& q) {
+            const float x = q.x * 2.5f + 7.0f, y = q.y * 2.5f + 7.0f, z = q.z * 2.5f + 7.0f;
+            const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y)),
+                      iz = static_cast<int>(std::floor(z));
+            const float fx = x - ix, fy = y - iy, fz = z - iz;
+            auto lerp = [](float a, float c, float t) { return a + (c - a) * t; };
+            const float x00 = lerp(hash(ix, iy, iz), hash(ix + 1, iy, iz), fx);
+            const float x10 = lerp(hash(ix, iy + 1, iz), hash(ix + 1, iy + 1, iz), fx);
+            const float x01 = lerp(hash(ix, iy, iz + 1), hash(ix + 1, iy, iz + 1), fx);
+            const float x11 = lerp(hash(ix, iy + 1, iz + 1), hash(ix + 1, iy + 1, iz + 1), fx);
+            return lerp(lerp(x00, x10, fy), lerp(x01, x11, fy), fz);
+        };
+        for (Vector3& q : p)
+            q = q * (0.5f * (0.8f + 0.4f * noise(q)));
+        for (size_t i = 0; i < f.size(); i += 3) {
+            Vector3 a = p[f[i]], bb = p[f[i + 1]], c = p[f[i + 2]];
+            Vector3 normal = Vector3::Cross(bb - a, c - a).Normalized();
+            if (Vector3::Dot(normal, a + bb + c) < 0) {
+                std::swap(bb, c);
+                normal = normal * -1.0f;
+            }
+            const int32_t v0 = Add(a, normal, {0, 0}), v1 = Add(bb, normal, {1, 0}), v2 = Add(c, normal, {0, 1});
+            Tri(v0, v1, v2);
+        }
     }
 };
 
@@ -325,6 +390,23 @@ void Mesh::Build(PrimitiveType type) {
             b.Rings(rows, slices, ny);
             break;
         }
+        case PrimitiveType::Cone: {
+            // The side's normal leans up by the slope: radius 0.5 over height 2.
+            const float ny = r / std::sqrt(4.0f + r * r);
+            b.Rings({{1.0f, 0.0f}, {-1.0f, r}}, slices, {ny, ny});
+            const int32_t centre = b.Add({0, -1.0f, 0}, Vector3::down(), {0.5f, 0.5f});
+            for (int j = 0; j <= slices; ++j) {
+                const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(slices);
+                b.Add({r * std::cos(phi), -1.0f, r * std::sin(phi)}, Vector3::down(),
+                      {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+            }
+            for (int j = 0; j < slices; ++j)
+                b.Tri(centre, centre + 1 + j, centre + 2 + j);
+            break;
+        }
+        case PrimitiveType::Rock:
+            b.Rock(seed_);
+            break;
         case PrimitiveType::Cylinder: {
             b.Rings({{1.0f, r}, {-1.0f, r}}, slices, {0.0f, 0.0f});
             for (int cap = 0; cap < 2; ++cap) {

@@ -35,6 +35,9 @@ class Mesh : public Asset {
     void SetPrimitive(PrimitiveType type);
     // The shape this mesh was built as; None once its data has been set by hand.
     PrimitiveType primitive() const;
+    // The noise seed of noisy shapes (Rock); setting it rebuilds such a shape.
+    int32_t seed() const { return seed_; }
+    void SetSeed(int32_t seed);
 
     const std::vector<Vector3>& vertices() const;
     // Refused when the triangles refer to a vertex beyond the new count. Other channels of a different
@@ -81,6 +84,7 @@ private:
     std::vector<Vector2> uv_;
     std::vector<int32_t> triangles_;
     PrimitiveType primitive_ = PrimitiveType::None;
+    int32_t seed_ = 1;  // shapes drawn from noise (Rock)
     Bounds bounds_;
     uint64_t version_ = 0;
     mutable bool dirty_ = false;
