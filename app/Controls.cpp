@@ -33,7 +33,7 @@ bool Controls::Apply(const InputEvent& e) {
                 return false;
             }
             input.PressKey(*key);
-            pending_.push_back({Pending::What::Key, e.name, e.at + kEpsilon});  // released next frame
+            Add({Pending::What::Key, e.name, e.at + kEpsilon, {}});  // released next frame
             return true;
         }
         case InputEvent::Kind::Hold:
@@ -51,7 +51,7 @@ bool Controls::Apply(const InputEvent& e) {
                 }
                 if (auto* t = o->GetComponent<joystick::TouchButton>()) {
                     t->Press();
-                    pending_.push_back({Pending::What::TouchButton, e.name, e.at + kEpsilon});
+                    Add({Pending::What::TouchButton, e.name, e.at + kEpsilon, {}});
                     return true;
                 }
             }
@@ -70,13 +70,11 @@ bool Controls::Apply(const InputEvent& e) {
                 world_.log().Warning("input: no axis named \"" + e.name + "\"");
                 return false;
             }
-            std::erase_if(pending_, [&](const Pending& p) {
-                return p.name == e.name &&
-                       (p.what == Pending::What::VirtualAxis || p.what == Pending::What::InputAxis);
-            });
+            axes_.erase(e.name);
             if (e.timed)
-                pending_.push_back({virtualAxis ? Pending::What::VirtualAxis : Pending::What::InputAxis,
-                                    e.name, e.at + e.duration});
+                axes_.emplace(e.name,
+                              Pending{virtualAxis ? Pending::What::VirtualAxis : Pending::What::InputAxis,
+                                      e.name, e.at + e.duration, e.name});
             return true;
         }
         case InputEvent::Kind::Pointer:
@@ -110,18 +108,18 @@ bool Controls::Press(const std::string& name, double until) {
     }
     if (auto key = engine::KeyFromName(name); key && *key != engine::Key::None) {
         input.PressKey(*key);
-        pending_.push_back({Pending::What::Key, name, until});
+        Add({Pending::What::Key, name, until, {}});
         return true;
     }
     if (input.HasButton(name)) {
         input.PressButton(name);
-        pending_.push_back({Pending::What::Button, name, until});
+        Add({Pending::What::Button, name, until, {}});
         return true;
     }
     if (engine::SceneObject* o = world_.Find(name)) {
         if (auto* t = o->GetComponent<joystick::TouchButton>()) {
             t->Press();
-            pending_.push_back({Pending::What::TouchButton, name, until});
+            Add({Pending::What::TouchButton, name, until, {}});
             return true;
         }
     }
@@ -153,34 +151,54 @@ void Controls::End(const Pending& p) {
     }
 }
 
+std::string Controls::IdentityOf(const std::string& name) {
+    if (auto key = engine::KeyFromName(name); key && *key != engine::Key::None)
+        return "key " + std::to_string(static_cast<int>(*key));
+    return name;
+}
+
+void Controls::Add(Pending p) {
+    p.identity = IdentityOf(p.name);
+    ++held_[p.identity];
+    pending_.push_back(std::move(p));
+}
+
 void Controls::ReleaseDue(double now) {
-    for (size_t i = 0; i < pending_.size();) {
-        if (pending_[i].until <= now + kEpsilon) {
-            Pending p = pending_[i];
-            pending_.erase(pending_.begin() + static_cast<long>(i));
-            End(p);
+    due_.clear();
+    auto isDue = [&](const Pending& p) { return p.until <= now + kEpsilon; };
+    for (const Pending& p : pending_)
+        if (isDue(p)) due_.push_back(p);
+    if (!due_.empty()) {
+        std::erase_if(pending_, isDue);
+        for (const Pending& p : due_)
+            if (auto it = held_.find(p.identity); it != held_.end() && --it->second == 0) held_.erase(it);
+    }
+    for (auto it = axes_.begin(); it != axes_.end();) {
+        if (isDue(it->second)) {
+            due_.push_back(std::move(it->second));
+            it = axes_.erase(it);
         } else {
-            ++i;
+            ++it;
         }
     }
+    for (const Pending& p : due_)
+        End(p);
 }
 
 long Controls::FindHold(const std::string& name) const {
-    const auto key = engine::KeyFromName(name);
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        const Pending& p = pending_[i];
-        if (p.what == Pending::What::VirtualAxis || p.what == Pending::What::InputAxis) continue;
-        if (p.name == name || (key && p.what == Pending::What::Key && engine::KeyFromName(p.name) == key))
-            return static_cast<long>(i);
-    }
+    const std::string identity = IdentityOf(name);
+    if (!held_.count(identity)) return -1;
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (pending_[i].identity == identity) return static_cast<long>(i);
     return -1;
 }
 
 bool Controls::ReleaseHold(const std::string& name) {
     const long i = FindHold(name);
     if (i < 0) return false;
-    Pending p = pending_[static_cast<size_t>(i)];
+    Pending p = std::move(pending_[static_cast<size_t>(i)]);
     pending_.erase(pending_.begin() + i);
+    if (auto it = held_.find(p.identity); it != held_.end() && --it->second == 0) held_.erase(it);
     End(p);
     return true;
 }

@@ -2,7 +2,9 @@
 // the pointer and scripted damage. The script and the bot both act only through this, so a recorded
 // run replays through exactly the same calls.
 #pragma once
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/InputScript.h"
@@ -31,15 +33,24 @@ private:
     struct Pending {
         enum class What { Key, Button, TouchButton, VirtualAxis, InputAxis } what;
         std::string name;
-        double until;  // frame time at which it ends
+        double until;          // frame time at which it ends
+        std::string identity;  // what it holds: a key whatever the case of its name, else the name
     };
     bool Press(const std::string& name, double until);
+    void Add(Pending p);
     void End(const Pending& p);
     // The held (not axis) entry of pending_ that `name` names, or -1.
     long FindHold(const std::string& name) const;
+    static std::string IdentityOf(const std::string& name);
 
     engine::World& world_;
+    // Presses and holds in the order applied, with a count per identity so a lookup of something not
+    // held costs nothing; axes by name, since a new value replaces the old one's end. Due entries are
+    // released in one pass, so many events at one moment cost linear time.
     std::vector<Pending> pending_;
+    std::unordered_map<std::string, int> held_;
+    std::map<std::string, Pending, std::less<>> axes_;
+    std::vector<Pending> due_;  // scratch of ReleaseDue, kept to avoid an allocation per frame
 };
 
 // A UI button of the loaded scene whose click calls Mainmeu.StartGame: a mission of the menu.

@@ -3,9 +3,12 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -13,10 +16,13 @@
 #include "app/AllTypes.h"
 #include "app/BotPilot.h"
 #include "app/Controls.h"
+#include "app/FrameStats.h"
 #include "app/SceneDump.h"
 #include "app/StateHash.h"
 #include "engine/Engine.h"
+#include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
+#include "engine/core/TextFile.h"
 #include "engine/gui/Gui.h"
 #include "game/GameManager.h"
 #include "game/GameUI.h"
@@ -61,11 +67,48 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return list.empty() ? "(none)" : list;
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
+// The reason the options cannot make a run, or empty.
+std::string CheckOptions(const PlayOptions& o) {
+    // The engine caps a frame's step at maxDelta, so slower rates would play less than was asked.
+    const int minFps = static_cast<int>(std::ceil(1.0 / engine::Time().maxDelta() - 1e-6));
+    char buf[200];
+    if (o.fps < minFps || o.fps > Runner::kMaxFps) {
+        std::snprintf(buf, sizeof buf,
+                      "--fps must be from %d to %d (a frame's step is at most 1/%d s), not %d", minFps,
+                      Runner::kMaxFps, minFps, o.fps);
+        return buf;
+    }
+    if (!(o.seconds >= 0 && o.seconds <= Runner::kMaxSeconds)) {
+        std::snprintf(buf, sizeof buf, "--seconds must be from 0 to %.0f game seconds, not %g",
+                      Runner::kMaxSeconds, o.seconds);
+        return buf;
+    }
+    if (!(o.hudEvery >= 0 && std::isfinite(o.hudEvery))) {
+        std::snprintf(buf, sizeof buf, "--hud-every must be a number of game seconds (0: none), not %g",
+                      o.hudEvery);
+        return buf;
+    }
+    return {};
+}
+
+// Refuses, before a long run, output files whose folder does not exist.
+std::string CheckOutputFolders(const PlayOptions& o) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--summary", &o.summaryFile}, {"--record", &o.recordFile}, {"--dump", &o.dumpFile}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty()) continue;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path p(*path);
+        if (fs::is_directory(p, ec))
+            return std::string(option) + " " + engine::TextFile::Printable(*path) +
+                   " is a folder, not a file";
+        const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+        if (!fs::is_directory(folder, ec))
+            return std::string(option) + " " + engine::TextFile::Printable(*path) + ": the folder " +
+                   engine::TextFile::Printable(folder.string()) + " does not exist";
+    }
+    return {};
 }
 
 }  // namespace
@@ -97,8 +140,12 @@ Runner::Runner(PlayOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
 int Runner::Run() {
-    if (options_.fps <= 0 || !(options_.seconds >= 0) || !(options_.hudEvery >= 0)) {
-        err_ << "kosmara play: --fps must be positive, --seconds and --hud-every not negative\n";
+    if (std::string bad = CheckOptions(options_); !bad.empty()) {
+        err_ << "kosmara play: " << bad << "\n";
+        return 2;
+    }
+    if (std::string bad = CheckOutputFolders(options_); !bad.empty()) {
+        err_ << "kosmara play: " << bad << "\n";
         return 2;
     }
     if (!(options_.dumpEvery >= 0) || (options_.dumpEvery > 0 && options_.dumpFile.empty())) {
@@ -155,7 +202,10 @@ int Runner::Run() {
         err_ << "kosmara play: "
              << (namedScene ? "the scene \"" + options_.scene + "\""
                             : std::string("the main menu (build index 0)"))
-             << " did not load; see the errors above or run `kosmara check`\n";
+             << " did not load (run `kosmara check`)"
+             << (world.resources().firstLoadError().empty() ? std::string()
+                                                            : ": " + world.resources().firstLoadError())
+             << "\n";
         return 3;
     }
 
@@ -183,8 +233,11 @@ int Runner::Run() {
     size_t nextScript = 0;
     std::unordered_map<std::string, size_t> openHolds;  // recorded hold index by name
 
+    // Only a run that writes its record keeps one, so a long run's memory stays flat.
+    const bool recording = !options_.recordFile.empty();
     auto apply = [&](const InputEvent& e) {
         controls.Apply(e);
+        if (!recording) return;
         recorded_.events.push_back(e);
         if (e.kind == InputEvent::Kind::Hold) openHolds[e.name] = recorded_.events.size() - 1;
         if (auto it = openHolds.find(e.name); e.kind == InputEvent::Kind::Release && it != openHolds.end()) {
@@ -196,18 +249,17 @@ int Runner::Run() {
 
     const float dt = 1.0f / static_cast<float>(options_.fps);
     const int64_t frames = static_cast<int64_t>(std::llround(options_.seconds * options_.fps));
-    std::vector<double> frameMs;
-    frameMs.reserve(static_cast<size_t>(std::max<int64_t>(frames, 0)));
+    FrameStats frameMs;
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
     double nextDump = options_.dumpEvery > 0 ? options_.dumpEvery : 1e300;
+    int code = 0;  // 1 once an output could not be written
     auto dump = [&](const std::string& path) {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f << SceneDump::Write(world);
-        if (!f) err_ << "kosmara play: could not write the scene dump to " << path << "\n";
+        if (!WriteFile(path, SceneDump::Write(world), "scene dump")) code = 1;
     };
     engine::Ref<engine::SceneObject> lastGameUi, lastManager;
     int64_t lastKills = 0, lastScore = 0;
     const auto wallStart = std::chrono::steady_clock::now();
+    std::string contentFailed;  // the first error of content that failed to load during the run
 
     if (hooks_.started) hooks_.started(world);
     int64_t framesRun = 0;
@@ -244,9 +296,12 @@ int Runner::Run() {
         const auto t0 = std::chrono::steady_clock::now();
         world.RunFrame(dt);
         ++framesRun;
-        frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (hooks_.afterFrame) hooks_.afterFrame(world, i);
+        if (const std::string& broken = world.resources().firstLoadError(); !broken.empty()) {
+            contentFailed = broken;
+            break;
+        }
         if (i == 0 && useBot && namedScene && missionButton.empty() && !world.FindFirst<PlayerController>())
             err_ << "kosmara play: " << scenes.ActiveName()
                  << " has no player craft; the bot pilot does nothing here (--pilot none leaves it out)\n";
@@ -294,9 +349,9 @@ int Runner::Run() {
     s.frames = framesRun;
     s.gameSeconds = world.time().nowPrecise();
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    s.msMedian = Percentile(frameMs, 0.5);
-    s.msP99 = Percentile(frameMs, 0.99);
-    s.msMax = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+    s.msMedian = frameMs.Percentile(0.5);
+    s.msP99 = frameMs.Percentile(0.99);
+    s.msMax = frameMs.max();
     s.scene = world.scenes().ActiveName();
     s.mission = Mainmeu::ActiveSceneName.value_or("");
     if (GameManager* gm = world.FindFirst<GameManager>()) {
@@ -314,18 +369,28 @@ int Runner::Run() {
     s.stateHash = hash.Hex();
 
     out_ << "summary: " << s.ToJson() << "\n";
-    if (!options_.summaryFile.empty()) {
-        std::ofstream f(options_.summaryFile, std::ios::binary | std::ios::trunc);
-        f << s.ToJson() << "\n";
-        if (!f) err_ << "kosmara play: could not write the summary to " << options_.summaryFile << "\n";
+    if (!contentFailed.empty()) {
+        err_ << "kosmara play: content failed to load, so the run stopped at " << Stamp(s.gameSeconds)
+             << "(run `kosmara check`): " << contentFailed << "\n";
+        return 3;
     }
+    if (!options_.summaryFile.empty() && !WriteFile(options_.summaryFile, s.ToJson() + "\n", "summary"))
+        code = 1;
     if (!options_.dumpFile.empty()) dump(options_.dumpFile);
-    if (!options_.recordFile.empty()) {
-        std::ofstream f(options_.recordFile, std::ios::binary | std::ios::trunc);
-        f << recorded_.ToJson();
-        if (!f) err_ << "kosmara play: could not write the record to " << options_.recordFile << "\n";
-    }
-    return 0;
+    if (!options_.recordFile.empty() && !WriteFile(options_.recordFile, recorded_.ToJson(), "record"))
+        code = 1;
+    return code;
+}
+
+bool Runner::WriteFile(const std::string& path, const std::string& text, const char* what) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();  // a full disk often shows only when the last block is written out
+    if (f) return true;
+    const int e = errno;
+    err_ << "kosmara play: could not write the " << what << " to " << engine::TextFile::Printable(path)
+         << ": " << (e ? std::strerror(e) : "write failed") << "\n";
+    return false;
 }
 
 }  // namespace kosmara::app

@@ -32,8 +32,13 @@ struct RunSummary {
 
 class Runner {
 public:
+    static constexpr int kMaxFps = 1000;
+    static constexpr double kMaxSeconds = 1e6;  // about 11.5 days of game time
+
     Runner(PlayOptions options, std::ostream& out, std::ostream& err);
-    // 0 on a completed run; 2 for bad options or input files; 3 when the content failed to load.
+    // 0 on a completed run; 1 when the summary or record could not be written; 2 for bad options or
+    // input files; 3 when content failed to load (at the start or during the run, which then stops),
+    // with the first error on the error stream.
     int Run();
     const RunSummary& summary() const { return summary_; }
     // What the run applied (script and bot), in the input file format.
@@ -42,6 +47,9 @@ public:
     void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
 
 private:
+    // Writes `text` to `path`, checking the write and the close; false with a message on failure.
+    bool WriteFile(const std::string& path, const std::string& text, const char* what);
+
     PlayOptions options_;
     std::ostream& out_;
     std::ostream& err_;

@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
     kosmara::app::AddRenderCommand(app, exitCode);
     kosmara::app::AddViewCommand(app, exitCode);
     kosmara::app::AddListCommand(app, exitCode);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and succeeds; any malformed option is a bad option: exit code 2.
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
     return exitCode;
 }

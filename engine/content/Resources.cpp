@@ -46,6 +46,7 @@ const std::filesystem::path& Resources::contentRoot() {
 }
 
 void Resources::LogErrors(const std::vector<ContentError>& errors) {
+    if (firstLoadError_.empty() && !errors.empty()) firstLoadError_ = errors.front().ToString();
     for (const ContentError& e : errors)
         world_.log().Error(e.ToString());
 }

@@ -54,6 +54,9 @@ public:
 
     // The resource path a cached template root was loaded from; empty for any other object.
     std::string PathOf(const SceneObject& object) const;
+    // The first error of the first content file that failed to load in this world, as logged; empty
+    // while everything loaded. The runner stops a run whose content is broken.
+    const std::string& firstLoadError() const { return firstLoadError_; }
     // The content folder in use: WorldOptions::contentRoot, else the built-in content folder.
     const std::filesystem::path& contentRoot();
 
@@ -95,6 +98,7 @@ private:
     AssetCatalogue assets_;
     bool assetsLoaded_ = false;
     std::vector<ContentError> assetErrors_;
+    std::string firstLoadError_;
 };
 
 }  // namespace engine
