@@ -127,6 +127,10 @@ struct Choreography {
     bool soundOn;  // shipReactorSoundOn, else shipReactorSoundOff
 };
 
+void PrintTo(const Choreography& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HalvernChoreographyTest : public CraftWorld, public ::testing::WithParamInterface<Choreography> {};
 
 TEST_P(HalvernChoreographyTest, EveryRowMovesItsPartFrameByFrame) {
@@ -302,6 +306,10 @@ struct ModeEffects {
     float smokeTarget, smokeRate;
     float pitchTarget;
 };
+
+void PrintTo(const ModeEffects& c, std::ostream* os) {
+    *os << "mode " << c.mode;
+}
 
 class HalvernEffectsTest : public CraftWorld, public ::testing::WithParamInterface<ModeEffects> {};
 
