@@ -24,7 +24,7 @@ struct ViewOptions {
     std::string size = "1280x720";
     std::string shotsDir = ".";
     double closeAfter = 0;       // wall seconds; 0: stay open until closed
-    double screenshotAfter = 0;  // wall seconds; 0: only on F12
+    double screenshotAfter = 0;  // game seconds; 0: only on F12
 };
 
 std::string ScreenshotName() {
@@ -77,7 +77,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
         }
         shotPending |= events.screenshot;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (v.screenshotAfter > 0 && !timedShotTaken && wall >= v.screenshotAfter) {
+        if (v.screenshotAfter > 0 && !timedShotTaken && world.time().nowPrecise() >= v.screenshotAfter) {
             shotPending = true;
             timedShotTaken = true;
         }
@@ -118,7 +118,7 @@ void AddViewCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--size", view->size, "Initial window size WIDTHxHEIGHT")->capture_default_str();
     cmd->add_option("--shots", view->shotsDir, "Folder for F12 screenshots")->capture_default_str();
     cmd->add_option("--screenshot-after", view->screenshotAfter,
-                    "Also save one screenshot after this many wall-clock seconds (0: only on F12)")
+                    "Also save one screenshot once this many game seconds have passed (0: only on F12)")
         ->capture_default_str();
     cmd->add_option("--close-after", view->closeAfter, "Close after this many wall-clock seconds (0: never)")
         ->capture_default_str();

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -231,7 +234,9 @@ double Spread(const Image& image) {
 }
 
 TEST(ViewerCommands, RenderWritesNonBlankFramesOfAMission) {
-    const auto dir = std::filesystem::temp_directory_path() / "kosmara-render-test";
+    // Per process: several builds may run these tests at once.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kosmara-render-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string cmd = KosmaraBinary().string() +
                             " render --mission Mission1 --seconds 2 --every 1 --size 320x180 --quiet --out " +
@@ -249,12 +254,13 @@ TEST(ViewerCommands, RenderWritesNonBlankFramesOfAMission) {
 
 TEST(ViewerCommands, TheWindowOpensUnderXvfbAndItsScreenshotIsNotBlank) {
     if (!HasProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const auto dir = std::filesystem::temp_directory_path() / "kosmara-view-test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kosmara-view-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string cmd =
         "xvfb-run -a -s '-screen 0 640x480x24' " + KosmaraBinary().string() +
-        " view --mission Mission1 --size 320x180 --screenshot-after 2 --close-after 3 --quiet --shots " +
+        " view --mission Mission1 --size 320x180 --seconds 2 --screenshot-after 1 --quiet --shots " +
         dir.string() + " --settings " + (dir / "settings.json").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int shots = 0;
