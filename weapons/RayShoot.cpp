@@ -11,8 +11,6 @@ using engine::Vector3;
 namespace {
 // The beam always reaches this far ahead, whatever Range is.
 constexpr float kBeamLength = 10000.0f;
-// Owner parts passed through before the ray gives up (a craft has only a few colliders in a line).
-constexpr int kMaxOwnerSkips = 8;
 }  // namespace
 
 void RayShoot::OnStart() {
@@ -67,25 +65,11 @@ void RayShoot::IgnoreOwnerCollisions() {
 }
 
 bool RayShoot::CastRay(const Vector3& origin, const Vector3& dir, float range, engine::RaycastHit& out) {
-    engine::Physics& physics = world().physics();
-    Vector3 from = origin;
-    float left = range;
-    for (int i = 0; i <= kMaxOwnerSkips && left > 0; ++i) {
-        if (!physics.Raycast(from, dir, left, out)) return false;
-        engine::Collider* c = out.collider.get();
-        if (!c) return false;
-        // The owner and its parts are passed through. Only its own subtree: craft placed by a mission
-        // share the mission's root, and those must stay hittable.
-        if (!IsOwnerPart(c->transform()) && &c->object() != &object()) {
-            out.distance = (out.point - origin).Magnitude();
-            return true;
-        }
-        // Go on from just past that part (a ray that starts inside a collider does not hit it).
-        const float step = out.distance + 1e-3f;
-        from += dir * step;
-        left -= step;
-    }
-    return false;
+    // The owner and its parts are passed through, however many line the muzzle. Only its own subtree:
+    // craft placed by a mission share the mission's root, and those must stay hittable.
+    return world().physics().RaycastIgnoring(origin, dir, range, out, [this](const engine::Collider& c) {
+        return IsOwnerPart(c.transform()) || &c.object() == &object();
+    });
 }
 
 void RayShoot::Fields(engine::FieldVisitor& f) {

@@ -24,6 +24,18 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return true;
 }
 
+bool Physics::RaycastIgnoring(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              RaycastHit& hit, ColliderFilter ignore, uint32_t layerMask,
+                              TriggerQuery triggers) {
+    const Vector3 d = direction.Normalized();
+    if (d == Vector3::zero()) return false;
+    PhysicsScene::RayHit h;
+    if (!scene_->Raycast(origin, d, maxDistance, layerMask, triggers, h, nullptr, true, &ignore))
+        return false;
+    hit = scene_->MakeHit(h, origin, d);
+    return true;
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                       TriggerQuery triggers) {
     RaycastHit hit;

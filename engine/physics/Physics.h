@@ -21,6 +21,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ColliderFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerQuery.h"
 #include "engine/render/Ray.h"
@@ -57,6 +58,12 @@ public:
                  uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit) {
         return Raycast(ray.origin, ray.direction, maxDistance, hit, layerMask, triggers);
     }
+    // Like Raycast, but passes through every collider that `ignore` says yes to: the nearest collider it
+    // says no to, in one nearest-first query however many are passed by. `ignore` is asked only about
+    // colliders the ray meets within reach, on the mask's layers.
+    bool RaycastIgnoring(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+                         ColliderFilter ignore, uint32_t layerMask = kDefaultRaycastLayers,
+                         TriggerQuery triggers = TriggerQuery::Hit);
     // Whether anything lies on the segment from start to end; hit is the one nearest to start.
     bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                   uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Hit);

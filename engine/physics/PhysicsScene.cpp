@@ -760,14 +760,15 @@ public:
     using Entry = PhysicsScene::RayStackEntry;
 
     RayQuery(const btVector3& from, const btVector3& dir, float length, float maxDistance, uint32_t mask,
-             bool hitTriggers, std::vector<PhysicsScene::RayHit>* all)
+             bool hitTriggers, std::vector<PhysicsScene::RayHit>* all, const ColliderFilter* ignore)
         : from_(from),
           dir_(dir),
           length_(length),
           maxDistance_(maxDistance),
           mask_(mask),
           hitTriggers_(hitTriggers),
-          all_(all) {
+          all_(all),
+          ignore_(ignore) {
         // A large finite inverse keeps 0 * inverse a number where the ray runs along a face.
         for (int i = 0; i < 3; ++i)
             inverse_[i] = dir[i] == 0 ? 1e30f : 1.0f / dir[i];
@@ -838,6 +839,8 @@ private:
             n = basis * n;
         }
         if (t > maxDistance_) return;
+        // Asked only of what the ray really meets, and before the hit can shorten the walk.
+        if (ignore_ && (*ignore_)(*c.collider)) return;
         PhysicsScene::RayHit hit{&c, t, n};
         if (all_) all_->push_back(hit);
         if (!found || t < nearest.distance ||
@@ -903,18 +906,19 @@ private:
     uint32_t mask_;
     bool hitTriggers_;
     std::vector<PhysicsScene::RayHit>* all_;
+    const ColliderFilter* ignore_;
 };
 
 }  // namespace
 
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance,
                            uint32_t layerMask, TriggerQuery triggers, RayHit& nearest,
-                           std::vector<RayHit>* all, bool everyFrame) {
+                           std::vector<RayHit>* all, bool everyFrame, const ColliderFilter* ignore) {
     if (!(maxDistance >= 0)) return false;
     SyncForQuery(everyFrame);
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin), dir = ToBt(unitDirection);
-    RayQuery query(from, dir, length, maxDistance, layerMask, triggers == TriggerQuery::Hit, all);
+    RayQuery query(from, dir, length, maxDistance, layerMask, triggers == TriggerQuery::Hit, all, ignore);
     const btDbvtNode* roots[2] = {broadphase_->m_sets[0].m_root, broadphase_->m_sets[1].m_root};
     query.Walk(roots, 2, rayStack_);
     if (all) {

@@ -15,6 +15,7 @@
 
 #include "engine/physics/BodyState.h"
 #include "engine/physics/ChunkPool.h"
+#include "engine/physics/ColliderFilter.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/IgnoreSet.h"
@@ -66,9 +67,11 @@ public:
     };
     // The nearest hit (or, with `all`, every hit) along origin + t * unitDirection, t in [0, maxDistance].
     // With `everyFrame` false it syncs only after colliders or bodies came or went, and otherwise sees
-    // poses as of the last sync (consistent, perhaps a frame old).
+    // poses as of the last sync (consistent, perhaps a frame old). Colliders `ignore` says yes to are
+    // passed through.
     bool Raycast(const Vector3& origin, const Vector3& unitDirection, float maxDistance, uint32_t layerMask,
-                 TriggerQuery triggers, RayHit& nearest, std::vector<RayHit>* all, bool everyFrame = true);
+                 TriggerQuery triggers, RayHit& nearest, std::vector<RayHit>* all, bool everyFrame = true,
+                 const ColliderFilter* ignore = nullptr);
     RaycastHit MakeHit(const RayHit& h, const Vector3& origin, const Vector3& unitDirection) const;
     struct RayStackEntry {
         const btDbvtNode* node;

@@ -172,6 +172,20 @@ TEST_F(RayShootOwnerTest, TheRayPassesThroughTheOwnerAndItsPartsButNotItsRootsOt
     EXPECT_NEAR(shot.AimPoint.z, 59.0f, 1e-3f);
 }
 
+TEST_F(RayShootOwnerTest, ACraftWithManyPartsInLineWithItsMuzzleStillHitsWhatLiesBeyond) {
+    for (int i = 0; i < 40; ++i) {  // a spine of small parts from the muzzle to past the wing
+        SceneObject& part = Make("Part" + std::to_string(i), i % 2 ? wing : owner);
+        part.transform().SetPosition(Vector3(0, 0, 5 + i));
+        part.AddComponent<engine::SphereCollider>().radius = 0.4f;
+        part.AddComponent<HitRecorder>();
+    }
+    RayShoot& shot = Shot(200, owner);
+    Frame();
+    ASSERT_EQ(otherHits->hits.size(), 1u);
+    EXPECT_NEAR(shot.AimPoint.z, 59.0f, 1e-3f);
+    EXPECT_EQ(Hits(owner) + Hits(wing), 0);
+}
+
 TEST_F(RayShootOwnerTest, ShotsColliderIgnoresEveryColliderUnderTheOwnersRoot) {
     RayShoot& shot = Shot(200, owner);
     engine::SphereCollider& mine = shot.object().AddComponent<engine::SphereCollider>();

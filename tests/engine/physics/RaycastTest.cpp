@@ -146,6 +146,34 @@ TEST_F(RaycastTest, NearestWinsAndTriggersCount) {
     EXPECT_FLOAT_EQ(hit.distance, 19.5f);
 }
 
+TEST_F(RaycastTest, RaycastIgnoringPassesThroughWhatItIsToldToInOneQuery) {
+    // A hundred parts in a row, then the target, then one more part behind it.
+    for (int i = 0; i < 100; ++i)
+        Sphere("Part", Vector3(0, 0, 2.0f + i), 0.4f);
+    Box("Target", Vector3(0, 0, 150));
+    Sphere("Part", Vector3(0, 0, 170), 1);
+    Box("Hidden", Vector3(0, 0, 160)).object().SetLayer(kIgnoreRaycastLayer);
+    int asked = 0;
+    auto parts = [&asked](const Collider& c) {
+        ++asked;
+        return c.object().name() == "Part";
+    };
+    RaycastHit hit;
+    ASSERT_TRUE(physics().RaycastIgnoring(Vector3::zero(), Vector3::forward(), 1000, hit, parts));
+    EXPECT_EQ(hit.collider->object().name(), "Target");
+    EXPECT_FLOAT_EQ(hit.distance, 149.5f);
+    EXPECT_GE(asked, 101) << "each part the ray meets, and the target";
+    EXPECT_FALSE(physics().RaycastIgnoring(Vector3::zero(), Vector3::forward(), 140, hit, parts)) << "reach";
+    // Everything passed through: nothing is hit, and the masked box is never asked about.
+    asked = 0;
+    auto all = [&asked](const Collider&) {
+        ++asked;
+        return true;
+    };
+    EXPECT_FALSE(physics().RaycastIgnoring(Vector3::zero(), Vector3::forward(), 1000, hit, all));
+    EXPECT_EQ(asked, 102);
+}
+
 TEST_F(RaycastTest, LayerMasks) {
     BoxCollider& near = Box("Near", Vector3(0, 0, 5));
     Box("Far", Vector3(0, 0, 15)).object().SetLayer(5);
