@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -129,8 +127,10 @@ void SceneRenderer::Render(engine::World& world, int width, int height, FrameSta
         auto* camera = static_cast<engine::Camera*>(c);
         if (camera->isActiveAndEnabled()) cameras_.push_back(camera);
     });
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    // By depth, creation order among equals; an insertion sort, since stable_sort may allocate.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     if (cameras_.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -219,7 +219,6 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
     while (firstBlended < items_.size() && items_[firstBlended].program->blend == BlendMode::Opaque &&
            items_[firstBlended].program->queue < 3000)
         ++firstBlended;
-    if (std::getenv("KOSMARA_VIEWER_DEBUG")) std::fprintf(stderr, "camera %s: %zu items\n", camera.object().name().c_str(), items_.size());
     DrawItems(world, 0, firstBlended, stats);
     const Vector3 right = ct.right(), up = ct.up();
     DrawLines(world, mask, cameraPos_, stats);
