@@ -10,6 +10,7 @@
 #include "scenery/Planet.h"
 #include "scenery/SpaceParticles.h"
 #include "scenery/SpaceSceneCamera.h"
+#include "scenery/Spaceship.h"
 #include "scenery/StaticStars.h"
 #include "scenery/Thruster.h"
 #include "scenery/TravelWarp.h"
@@ -27,6 +28,7 @@ void RegisterSceneryTypes(engine::TypeRegistry& r) {
     r.Register<SpaceSceneCamera>("Vantrel.Kosmara.SpaceSceneCamera")
         .Method("SetParentCamera", &SpaceSceneCamera::SetParentCamera)
         .Method("Move", &SpaceSceneCamera::Move);
+    r.Register<Spaceship>("Vantrel.Kosmara.Spaceship");
     r.Register<StaticStars>("Vantrel.Kosmara.StaticStars");
     r.Register<Thruster>("Vantrel.Kosmara.Thruster")
         .Method("StartThruster", &Thruster::StartThruster)
