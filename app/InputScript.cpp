@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string_view>
+
+#include "engine/content/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace kosmara::app {
 namespace {
 
+using engine::Json;
 using nlohmann::json;
 
 std::string Num(double v) {
@@ -19,106 +23,201 @@ std::string Num(double v) {
     return buf;
 }
 
-bool IsNumber(const json& j) {
+bool IsNumber(const Json& j) {
     return j.is_number() && std::isfinite(j.get<double>());
 }
 
+// A name as it appears in a message: quoted, control bytes escaped, shortened when long.
+std::string Shown(const std::string& name) {
+    return "\"" + engine::TextFile::Printable(name, 60) + "\"";
+}
+
+struct KindForm {
+    const char* key;
+    InputEvent::Kind kind;
+    std::vector<const char*> fields;  // besides "at" and the kind's own key
+};
+
+const std::vector<KindForm>& Forms() {
+    static const std::vector<KindForm> forms = {
+        {"click", InputEvent::Kind::Click, {}},
+        {"key", InputEvent::Kind::Key, {}},
+        {"hold", InputEvent::Kind::Hold, {"for"}},
+        {"release", InputEvent::Kind::Release, {}},
+        {"axis", InputEvent::Kind::Axis, {"value", "for"}},
+        {"pointer", InputEvent::Kind::Pointer, {"press"}},
+        {"damage", InputEvent::Kind::Damage, {"tag"}},
+    };
+    return forms;
+}
+
 // Fills `e` from one event object; returns the reason it is malformed, or empty.
-std::string ReadEvent(const json& j, InputEvent& e) {
+std::string ReadEvent(const Json& j, InputEvent& e) {
     if (!j.is_object()) return "an event must be an object";
-    if (!j.contains("at") || !IsNumber(j["at"])) return "\"at\" must be a number of seconds";
-    e.at = j["at"].get<double>();
+    if (!j.contains("at") || !IsNumber(j.at("at"))) return "\"at\" must be a number of seconds";
+    e.at = j.at("at").get<double>();
     if (e.at < 0) return "\"at\" must not be negative";
-    static const char* kinds[] = {"click", "key", "hold", "release", "axis", "pointer", "damage"};
+    const KindForm* form = nullptr;
     int found = 0;
-    for (const char* k : kinds)
-        found += j.contains(k) ? 1 : 0;
+    for (const KindForm& f : Forms())
+        if (j.contains(f.key)) {
+            form = &f;
+            ++found;
+        }
     if (found != 1) return "an event needs exactly one of click, key, hold, release, axis, pointer, damage";
+    e.kind = form->kind;
+    // Every other field must be one this kind reads: a misplaced "for" or "value" would be ignored.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "at" || k == form->key) continue;
+        if (std::find_if(form->fields.begin(), form->fields.end(), [&](const char* f) { return k == f; }) !=
+            form->fields.end())
+            continue;
+        static const char* known[] = {"tag", "for", "value", "press"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* f) { return k == f; }) !=
+            std::end(known))
+            return "\"" + k + "\" does not belong to " + (form->key[0] == 'a' ? "an " : "a ") + form->key +
+                   " event";
+        return "unknown key " + Shown(k);
+    }
     auto needName = [&](const char* key) -> std::string {
-        if (!j[key].is_string() || j[key].get<std::string>().empty())
+        const Json& v = j.at(key);
+        if (!v.is_string() || v.get<std::string>().empty())
             return std::string("\"") + key + "\" must be a non-empty name";
-        e.name = j[key].get<std::string>();
+        e.name = v.get<std::string>();
         return {};
     };
     auto readFor = [&](bool required) -> std::string {
         if (!j.contains("for")) return required ? "\"for\" (seconds) is required" : "";
-        if (!IsNumber(j["for"]) || j["for"].get<double>() < 0) return "\"for\" must be a non-negative number";
-        e.duration = j["for"].get<double>();
+        const Json& v = j.at("for");
+        if (!IsNumber(v) || v.get<double>() < 0) return "\"for\" must be a non-negative number";
+        e.duration = v.get<double>();
         e.timed = true;
         return {};
     };
-    std::string err;
-    if (j.contains("click")) {
-        e.kind = InputEvent::Kind::Click;
-        err = needName("click");
-    } else if (j.contains("key")) {
-        e.kind = InputEvent::Kind::Key;
-        err = needName("key");
-    } else if (j.contains("hold")) {
-        e.kind = InputEvent::Kind::Hold;
-        err = needName("hold");
-        if (err.empty()) err = readFor(true);
-    } else if (j.contains("release")) {
-        e.kind = InputEvent::Kind::Release;
-        err = needName("release");
-    } else if (j.contains("axis")) {
-        e.kind = InputEvent::Kind::Axis;
-        err = needName("axis");
-        if (err.empty() && (!j.contains("value") || !IsNumber(j["value"])))
-            err = "\"value\" must be a number";
-        if (err.empty()) e.value = j["value"].get<float>();
-        if (err.empty()) err = readFor(false);
-    } else if (j.contains("pointer")) {
-        e.kind = InputEvent::Kind::Pointer;
-        const json& p = j["pointer"];
-        if (!p.is_array() || p.size() != 2 || !IsNumber(p[0]) || !IsNumber(p[1]))
-            return "\"pointer\" must be [x, y] in screen pixels";
-        e.pointer = engine::Vector2(p[0].get<float>(), p[1].get<float>());
-        if (j.contains("press")) {
-            if (!j["press"].is_boolean()) return "\"press\" must be true or false";
-            e.press = j["press"].get<bool>();
+    switch (e.kind) {
+        case InputEvent::Kind::Click:
+        case InputEvent::Kind::Key:
+        case InputEvent::Kind::Release:
+            return needName(form->key);
+        case InputEvent::Kind::Hold:
+            if (std::string err = needName("hold"); !err.empty()) return err;
+            return readFor(true);
+        case InputEvent::Kind::Axis: {
+            if (std::string err = needName("axis"); !err.empty()) return err;
+            if (!j.contains("value") || !IsNumber(j.at("value"))) return "\"value\" must be a number";
+            const double v = j.at("value").get<double>();
+            if (v < -1 || v > 1) return "\"value\" must be from -1 to 1, not " + Num(v);
+            e.value = static_cast<float>(v);
+            return readFor(false);
         }
-    } else {
-        e.kind = InputEvent::Kind::Damage;
-        const json& d = j["damage"];
-        if (!d.is_number_integer() || d.get<int64_t>() < INT32_MIN || d.get<int64_t>() > INT32_MAX)
-            return "\"damage\" must be a 32-bit whole number";
-        e.damage = static_cast<int>(d.get<int64_t>());
-        if (!j.contains("tag") || !j["tag"].is_string() || j["tag"].get<std::string>().empty())
-            return "\"tag\" must name the tag of the objects to damage";
-        e.name = j["tag"].get<std::string>();
+        case InputEvent::Kind::Pointer: {
+            const Json& p = j.at("pointer");
+            // Finite as floats too: 1e300 pixels would become an infinite position.
+            auto coordinate = [](const Json& c) {
+                return IsNumber(c) && std::fabs(c.get<double>()) <= std::numeric_limits<float>::max();
+            };
+            if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
+                return "\"pointer\" must be [x, y] in screen pixels";
+            e.pointer = engine::Vector2(p[0].get<float>(), p[1].get<float>());
+            if (j.contains("press")) {
+                if (!j.at("press").is_boolean()) return "\"press\" must be true or false";
+                e.press = j.at("press").get<bool>();
+            }
+            return {};
+        }
+        case InputEvent::Kind::Damage: {
+            const Json& d = j.at("damage");
+            // Unsigned values are compared as unsigned: a huge one must not wrap to a negative one.
+            const bool fits =
+                d.is_number_unsigned()
+                    ? d.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                    : d.is_number_integer() && d.get<int64_t>() >= INT32_MIN && d.get<int64_t>() <= INT32_MAX;
+            if (!fits) return "\"damage\" must be a 32-bit whole number";
+            e.damage = static_cast<int>(d.get<int64_t>());
+            if (!j.contains("tag") || !j.at("tag").is_string() || j.at("tag").get<std::string>().empty())
+                return "\"tag\" must name the tag of the objects to damage";
+            e.name = j.at("tag").get<std::string>();
+            return {};
+        }
     }
-    if (!err.empty()) return err;
-    static const char* known[] = {"at",      "click",  "key", "hold", "release", "axis",
-                                  "pointer", "damage", "tag", "for",  "value",   "press"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
-            std::end(known))
-            return "unknown key \"" + it.key() + "\"";
     return {};
+}
+
+// Which element of the top-level array byte `offset` lies in, or -1 outside one: a syntax error is
+// reported with the event it broke.
+long EventAt(std::string_view text, size_t offset) {
+    int depth = 0;
+    long index = -1;
+    bool inString = false, escape = false;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escape)
+                escape = false;
+            else if (c == '\\')
+                escape = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == 1 && c == '[') index = 0;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            ++index;
+        }
+    }
+    return depth >= 1 ? index : -1;
+}
+
+size_t OffsetOf(std::string_view text, int line, int column) {
+    size_t i = 0;
+    for (int l = 1; l < line && i < text.size(); ++i)
+        if (text[i] == '\n') ++l;
+    for (int c = 1; c < column && i < text.size(); ++c) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;  // columns count characters, not bytes
+    }
+    return i;
 }
 
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file,
                                               std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = file + ": " + e.what();
+    const std::string shownFile = engine::TextFile::Printable(file);
+    Json doc;
+    engine::ContentError bad;
+    if (!engine::JsonText::Parse(text, file, doc, bad)) {
+        std::string why = bad.message;
+        if (const size_t cut = why.find("; content files"); cut != std::string::npos) why.erase(cut);
+        error = shownFile + ": ";
+        if (bad.line > 0) {
+            const long event = EventAt(text, OffsetOf(text, bad.line, bad.column));
+            if (event >= 0) error += "event " + std::to_string(event) + ": ";
+            error += "line " + std::to_string(bad.line) + ", column " + std::to_string(bad.column) + ": ";
+        } else if (bad.hasPointer) {
+            error += "at " + engine::TextFile::Printable(bad.pointer, 60) + ": ";
+        }
+        error += why;
         return std::nullopt;
     }
     if (!doc.is_array()) {
-        error = file + ": expected a JSON array of events";
+        error = shownFile + ": expected a JSON array of events";
         return std::nullopt;
     }
     InputScript script;
+    script.events.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {
         InputEvent e;
         std::string reason = ReadEvent(doc[i], e);
         if (!reason.empty()) {
-            error = file + ": event " + std::to_string(i) + ": " + reason;
+            error = shownFile + ": event " + std::to_string(i) + ": " + reason;
             return std::nullopt;
         }
         script.events.push_back(std::move(e));
@@ -129,14 +228,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    engine::TextFile::Result file = engine::TextFile::Read(path, kMaxFileBytes);
+    if (!file.ok()) {
+        error = engine::TextFile::Printable(path) + ": " + file.reason;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(file.text, path, error);
 }
 
 std::string InputScript::ToJson() const {

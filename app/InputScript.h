@@ -12,6 +12,7 @@
 //                                                         release: a click anywhere on screen)
 //   {"at": 5.0, "damage": 100000, "tag": "Player"}        "ApplyDamage" to every object with the tag
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +37,15 @@ struct InputEvent {
 struct InputScript {
     std::vector<InputEvent> events;  // sorted by `at`, stable
 
-    // Parses JSON text. On failure returns nullopt and sets `error` to "FILE: event N: reason".
+    // Files larger than this are not read (a recording of hours of bot play stays well below).
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
+    // Parses JSON text. On failure returns nullopt and sets `error` to "FILE: event N: reason" (with
+    // the line and column for a syntax error). Each field must be one the event's kind reads; values
+    // must be in range (axis values -1 to 1, finite pointer positions, 32-bit damage).
     static std::optional<InputScript> Parse(const std::string& text, const std::string& file,
                                             std::string& error);
+    // Reads and parses a regular file (a FIFO or device is refused before it is read).
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     // The same format, one event per line; `at` and `for` keep full precision so a replay is exact.
     std::string ToJson() const;
