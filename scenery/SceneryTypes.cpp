@@ -2,6 +2,9 @@
 #include "scenery/SceneryTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "scenery/Asteroid.h"
+#include "scenery/AsteroidFadeOrigin.h"
+#include "scenery/AsteroidField.h"
 #include "scenery/CameraFollow.h"
 #include "scenery/Explosion.h"
 #include "scenery/LaserImpact.h"
@@ -18,6 +21,9 @@
 using namespace Vantrel::Kosmara;
 
 void RegisterSceneryTypes(engine::TypeRegistry& r) {
+    r.Register<Asteroid>("Vantrel.Kosmara.Asteroid");
+    r.Register<AsteroidFadeOrigin>("Vantrel.Kosmara.AsteroidFadeOrigin");
+    r.Register<AsteroidField>("Vantrel.Kosmara.AsteroidField");
     r.Register<CameraFollow>("Vantrel.Kosmara.CameraFollow");
     r.Register<Explosion>("Vantrel.Kosmara.Explosion");
     r.Register<LaserImpact>("Vantrel.Kosmara.LaserImpact");
