@@ -215,6 +215,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     script.events.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {
         InputEvent e;
+        e.source = static_cast<int>(i);
         std::string reason = ReadEvent(doc[i], e);
         if (!reason.empty()) {
             error = shownFile + ": event " + std::to_string(i) + ": " + reason;

@@ -32,6 +32,7 @@ struct InputEvent {
     engine::Vector2 pointer;
     std::optional<bool> press;  // pointer press (true) or release (false)
     int damage = 0;
+    int source = -1;  // its place in the file it was read from (messages name it), -1 for others
 };
 
 struct InputScript {

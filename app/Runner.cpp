@@ -18,6 +18,7 @@
 #include "app/Controls.h"
 #include "app/FrameStats.h"
 #include "app/SceneDump.h"
+#include "app/ScriptNames.h"
 #include "app/StateHash.h"
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
@@ -207,6 +208,16 @@ int Runner::Run() {
                                                             : ": " + world.resources().firstLoadError())
              << "\n";
         return 3;
+    }
+    if (!script.events.empty()) {
+        // Names are checked against the whole content now, not found missing an hour into the run.
+        const ScriptNames names = ScriptNames::Gather(options_.contentDir);
+        if (std::string bad = names.Check(script, options_.inputFile); !bad.empty()) {
+            err_ << "kosmara play: " << bad
+                 << (names.contentBroken ? " (some content failed to load; run `kosmara check`)" : "")
+                 << "\n";
+            return 2;
+        }
     }
 
     std::string missionButton;

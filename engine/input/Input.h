@@ -66,6 +66,9 @@ public:
     bool GetButtonUp(std::string_view name) const;
     bool HasAxis(std::string_view name) const { return axisIndex_.find(name) != axisIndex_.end(); }
     bool HasButton(std::string_view name) const { return buttonIndex_.find(name) != buttonIndex_.end(); }
+    // The configured axis and button names, in no particular order (to check names given from outside).
+    std::vector<std::string> AxisNames() const { return NamesOf(axisIndex_); }
+    std::vector<std::string> ButtonNames() const { return NamesOf(buttonIndex_); }
     // The events applied in this frame, in order, with pointer positions filled in (the GUI passes
     // are made from them).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
@@ -122,6 +125,13 @@ private:
     }
     static bool ValidPointer(int b) { return b >= 0 && b < kPointerButtons; }
     // Index into transitioned_ of the thing an event changes; -1 for events that are not edges.
+    template <class Index>
+    static std::vector<std::string> NamesOf(const Index& index) {
+        std::vector<std::string> names;
+        for (const auto& entry : index)
+            names.push_back(entry.first);
+        return names;
+    }
     int Channel(const InputEvent& e) const;
     void Apply(InputEvent& e);
     void UpdateButtons();

@@ -163,6 +163,38 @@ TEST_F(RunnerBadInputTest, ContentThatFailsToLoadDuringTheRunExitsWithThree) {
         << r.err;
 }
 
+// A misspelt name is refused before the run, with the event's place in the file (not its place in time).
+TEST_F(RunnerBadInputTest, NamesTheContentDoesNotKnowAreRefusedBeforeTheRun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"at": 1, "key": "Escpae"})", "event 1: no key named \"Escpae\" (names like"},
+        {R"({"at": 1, "hold": "Fier1", "for": 1})",
+         "event 1: nothing named \"Fier1\" to hold (not a key, input button or on-screen button of the "
+         "content)"},
+        {R"({"at": 1, "release": "Fier1"})", "event 1: nothing named \"Fier1\" to release"},
+        {R"({"at": 1, "axis": "Verticle", "value": 1})",
+         "event 1: no axis named \"Verticle\" (not a joystick or input axis)"},
+        {R"({"at": 1, "damage": 5, "tag": "Palyer"})",
+         "event 1: no object of the content has the tag \"Palyer\""},
+        {R"({"at": 1, "click": "Canvas/Restrat"})",
+         "event 1: no UI or on-screen button named \"Canvas/Restrat\" in the content"},
+    };
+    for (const auto& [event, message] : cases) {
+        SCOPED_TRACE(event);
+        const fs::path input = dir_ / "input.json";
+        // Known names of every kind first, later in the file but earlier in time.
+        std::ofstream(input) << "[{\"at\": 3, \"hold\": \"Fire1\", \"for\": 1}, " << event
+                             << ", {\"at\": 0.5, \"axis\": \"Manevra\", \"value\": 1}, "
+                             << "{\"at\": 0.5, \"damage\": 1, \"tag\": \"Player\"}, "
+                             << "{\"at\": 0.5, \"click\": \"Restart\"}, {\"at\": 0.5, \"key\": \"g\"}]";
+        PlayOptions o = Options("Mission1", 5);
+        o.inputFile = input.string();
+        Result r = Play(o);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("kosmara play: " + input.string() + ": " + message, 0), 0u) << r.err;
+        EXPECT_EQ(r.summary.frames, 0);
+    }
+}
+
 TEST_F(RunnerBadInputTest, OnlyARunThatWritesItsRecordKeepsOne) {
     PlayOptions o = Options("Mission1", 20);
     Result plain = Play(o);
