@@ -169,7 +169,7 @@ int Runner::Run() {
     }
 
     RegisterAllTypes();
-    Mainmeu::ActiveSceneName.reset();
+    engine::TypeRegistry::Global().ResetClassState();
     engine::WorldOptions wo;
     wo.seed = options_.seed;
     wo.settingsPath = options_.settingsFile;

@@ -30,23 +30,10 @@ void RegisterCombatTypes(engine::TypeRegistry& r) {
     r.Register<FlightSystem>("FlightSystem")
         .Requires<engine::RigidBody, engine::Collider, DamageManager, WeaponController>()
         .Method("AxisControl", &FlightSystem::AxisControl)
-        .Method("TurnControl", &FlightSystem::TurnControl);
-    // "SpeedUp" takes an optional amount: none is the AI's full push.
-    FlightSystem::StaticType().methods["SpeedUp"] = [](engine::Component& c, const engine::MessageArg& arg,
-                                                       std::string& error) {
-        auto& flight = static_cast<FlightSystem&>(c);
-        if (!arg.has_value()) {
-            flight.SpeedUp();
-            return true;
-        }
-        auto delta = engine::ArgAs<float>(arg);
-        if (!delta) {
-            error = "SpeedUp takes no argument or an amount (float)";
-            return false;
-        }
-        flight.SpeedUp(*delta);
-        return true;
-    };
+        .Method("TurnControl", &FlightSystem::TurnControl)
+        // No amount is the AI's full push.
+        .Method("SpeedUp", static_cast<void (FlightSystem::*)()>(&FlightSystem::SpeedUp))
+        .Method("SpeedUp", static_cast<void (FlightSystem::*)(float)>(&FlightSystem::SpeedUp));
     r.Register<FlightAI>("FlightAI").Requires<FlightSystem>();
     r.Register<PlayerController>("PlayerController")
         .Requires<FlightSystem>()

@@ -10,7 +10,9 @@
 #include "game/SensivitySave.h"
 
 void RegisterGameFlowTypes(engine::TypeRegistry& r) {
-    r.Register<Mainmeu>("Mainmeu").Method("StartGame", &Mainmeu::StartGame);
+    r.Register<Mainmeu>("Mainmeu")
+        .Method("StartGame", &Mainmeu::StartGame)
+        .ResetsClassState(&Mainmeu::ResetActiveSceneName);
     r.Register<LoadGameSceneWithPrefab>("LoadGameSceneWithPrefab");
     r.Register<MissionLoader>("MissionLoader");
     r.Register<GameManager>("GameManager")

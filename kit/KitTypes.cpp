@@ -17,33 +17,15 @@
 void RegisterKitTypes(engine::TypeRegistry& r) {
     r.Register<DamageBase>("DamageBase");
     r.Register<DamageManager>("DamageManager").Method("ApplyDamage", &DamageManager::ApplyDamage);
+    // "LaunchWeapon" with no argument fires the current launcher, with an index that launcher.
     r.Register<WeaponController>("WeaponController")
         .Method("SwitchWeapon", &WeaponController::SwitchWeapon)
+        .Method("LaunchWeapon", static_cast<void (WeaponController::*)()>(&WeaponController::LaunchWeapon))
+        .Method("LaunchWeapon", static_cast<void (WeaponController::*)(int)>(&WeaponController::LaunchWeapon))
         .Method("LaunchWeaponAt",
                 static_cast<void (WeaponController::*)(int)>(&WeaponController::LaunchWeapon));
-    // "LaunchWeapon" takes an optional index: none fires the current launcher.
-    WeaponController::StaticType().methods["LaunchWeapon"] =
-        [](engine::Component& c, const engine::MessageArg& arg, std::string& error) {
-            auto& wc = static_cast<WeaponController&>(c);
-            if (!arg.has_value()) {
-                wc.LaunchWeapon();
-                return true;
-            }
-            auto index = engine::ArgAs<int>(arg);
-            if (!index) {
-                error = "LaunchWeapon takes no argument or a launcher index (int)";
-                return false;
-            }
-            wc.LaunchWeapon(*index);
-            return true;
-        };
-    r.Register<WeaponLauncher>("WeaponLauncher");
-    // Shoot reports whether it fired; by name the result is dropped.
-    WeaponLauncher::StaticType().methods["Shoot"] = [](engine::Component& c, const engine::MessageArg&,
-                                                       std::string&) {
-        static_cast<WeaponLauncher&>(c).Shoot();
-        return true;
-    };
+    // Shoot reports whether it fired (the call's result; SendMessage drops it).
+    r.Register<WeaponLauncher>("WeaponLauncher").Method("Shoot", &WeaponLauncher::Shoot);
     r.Register<KitBullet>("KitBullet");
     r.Register<KitMissile>("KitMissile");
     r.Register<EnemySpawner>("EnemySpawner");

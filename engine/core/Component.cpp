@@ -27,7 +27,7 @@ bool Component::InWorld() const {
 }
 
 std::string Component::DisplayName() const {
-    return std::string(type().name) + " on '" + (object_ ? object_->name() : std::string("?")) + "'";
+    return type().DisplayName() + " on '" + (object_ ? object_->name() : std::string("?")) + "'";
 }
 
 void Behaviour::SetEnabled(bool value) {

@@ -59,4 +59,15 @@ private:
     }
 };
 
+namespace detail {
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+}  // namespace detail
+
 }  // namespace engine

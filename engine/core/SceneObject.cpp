@@ -127,7 +127,7 @@ Component* SceneObject::TryAddComponent(const TypeInfo& type, std::string* error
     const TypeInfo* concrete = &type;
     if (!concrete->create && concrete->addedWhenRequired) concrete = concrete->addedWhenRequired;
     if (!concrete->create || !concrete->isComponent) {
-        if (error) *error = std::string("cannot add ") + type.name + " to '" + name_ + "': it is abstract";
+        if (error) *error = "cannot add " + type.DisplayName() + " to '" + name_ + "': it is abstract";
         return nullptr;
     }
     if (concrete == &Transform::StaticType()) {
@@ -142,8 +142,8 @@ Component* SceneObject::TryAddComponent(const TypeInfo& type, std::string* error
             const TypeInfo* add = req->create ? req : req->addedWhenRequired;
             if (!add) {
                 if (error)
-                    *error =
-                        std::string(concrete->name) + " requires " + req->name + ", which cannot be added";
+                    *error = concrete->DisplayName() + " requires " + req->DisplayName() +
+                             ", which cannot be added";
                 return nullptr;
             }
             if (!TryAddComponent(*add, error)) return nullptr;

@@ -9,16 +9,13 @@
 
 #include "engine/core/Hook.h"
 #include "engine/core/MessageArg.h"
+#include "engine/core/MethodSet.h"
 
 namespace engine {
 
 class Object;
 class Component;
 class Behaviour;
-
-// Calls a registered method on a component; returns false with a reason when the argument does
-// not fit the method.
-using MethodInvoker = std::function<bool(Component&, const MessageArg&, std::string& error)>;
 
 struct TypeInfo {
     const char* name = "";    // the C++ class name
@@ -31,7 +28,9 @@ struct TypeInfo {
     Object* (*createObject)() = nullptr;  // any default-constructible object type (assets)
     std::vector<const TypeInfo*> required;
     const TypeInfo* addedWhenRequired = nullptr;  // concrete stand-in for an abstract requirement
-    std::unordered_map<std::string, MethodInvoker> methods;
+    std::unordered_map<std::string, MethodSet> methods;
+    // Puts the type's class-wide (static) state back to its start value; see TypeRegistry::ResetClassState.
+    void (*resetClassState)() = nullptr;
     bool registered = false;
 
     bool IsA(const TypeInfo& other) const {
@@ -40,13 +39,15 @@ struct TypeInfo {
         return false;
     }
     // The method registered under `method` on this type or the nearest base that has it.
-    const MethodInvoker* FindMethod(const std::string& method) const {
+    const MethodSet* FindMethod(const std::string& method) const {
         for (const TypeInfo* t = this; t; t = t->base) {
             auto it = t->methods.find(method);
             if (it != t->methods.end()) return &it->second;
         }
         return nullptr;
     }
+    // The name error texts use: the content name once registered, else the C++ class name.
+    std::string DisplayName() const { return contentName.empty() ? std::string(name) : contentName; }
     int Depth() const {
         int d = 0;
         for (const TypeInfo* t = base; t; t = t->base)

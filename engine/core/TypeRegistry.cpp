@@ -33,4 +33,9 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
     return out;
 }
 
+void TypeRegistry::ResetClassState() const {
+    for (const TypeInfo* t : All())
+        if (t->resetClassState) t->resetClassState();
+}
+
 }  // namespace engine

@@ -133,7 +133,7 @@ void World::RunPhysics() {
 
 void World::ReportHookError(Component& c, const char* hook, const char* what) {
     std::string objectName = c.object_ ? c.object_->name() : std::string("?");
-    log_.Error(std::string(c.type().name) + "." + hook + " on '" + objectName + "' failed: " + what);
+    log_.Error(c.type().DisplayName() + "." + hook + " on '" + objectName + "' failed: " + what);
 }
 
 // ---- Creation and instantiation
@@ -602,15 +602,15 @@ bool World::SendMessage(SceneObject& target, const std::string& method, const Me
     const size_t n = target.components_.size();
     for (size_t i = 0; i < n && keep && i < target.components_.size(); ++i) {
         Component* c = target.components_[i].get();
-        const MethodInvoker* m = c->type().FindMethod(method);
+        const MethodSet* m = c->type().FindMethod(method);
         if (!m) continue;
         received = true;
         std::string error;
         bool ok = true;
-        Guard(*c, method.c_str(), [&] { ok = (*m)(*c, arg, error); });
+        Guard(*c, method.c_str(), [&] { ok = m->Invoke(*c, arg, error); });
         if (!ok)
-            log_.Error("SendMessage '" + method + "' to " + c->type().name + " on '" + target.name() +
-                       "': " + error);
+            log_.Error("SendMessage '" + method + "' to " + c->type().DisplayName() + " on '" +
+                       target.name() + "': " + error);
     }
     return received;
 }
@@ -621,7 +621,7 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return;
     if (!owner.object_->activeInHierarchy_) {
-        log_.Error(std::string("StartRoutine: ") + owner.type().name + " on '" + owner.object().name() +
+        log_.Error("StartRoutine: " + owner.type().DisplayName() + " on '" + owner.object().name() +
                    "' is on an inactive object; the routine does not run");
         h.destroy();
         return;

@@ -11,8 +11,7 @@ namespace {
 
 std::string Describe(const Component& source, const char* eventName) {
     const TypeInfo& t = source.type();
-    return (t.contentName.empty() ? std::string(t.name) : t.contentName) + " on '" + source.object().name() +
-           "' " + eventName;
+    return t.DisplayName() + " on '" + source.object().name() + "' " + eventName;
 }
 
 std::string Where(const std::string& control, size_t index, const std::string& text) {
@@ -120,11 +119,11 @@ void UiEvent::Invoke(Component& source, const char* eventName, const MessageArg&
         for (const Ref<Component>& t : targets) {
             Component* target = t.get();
             if (!target) continue;
-            const MethodInvoker* m = target->type().FindMethod(c.method);
+            const MethodSet* m = target->type().FindMethod(c.method);
             if (!m) continue;
             std::string error;
             bool ok = true;
-            world.Guard(*target, c.method.c_str(), [&] { ok = (*m)(*target, arg, error); });
+            world.Guard(*target, c.method.c_str(), [&] { ok = m->Invoke(*target, arg, error); });
             if (!ok) log.Error(Where(control, i, c.text) + ": " + error);
         }
     }

@@ -30,11 +30,7 @@ void TempContent::Write(const std::string& relativePath, const std::string& text
 
 GameFlowWorld::GameFlowWorld() {
     RegisterGameTypes(engine::TypeRegistry::Global());
-    Mainmeu::ResetActiveSceneName();
-}
-
-GameFlowWorld::~GameFlowWorld() {
-    Mainmeu::ResetActiveSceneName();
+    engine::TypeRegistry::Global().ResetClassState();  // the base reset before game types were known
 }
 
 void GameFlowWorld::OpenScene(const std::string& name) {

@@ -33,7 +33,6 @@ private:
 class GameFlowWorld : public TestWorld {
 protected:
     GameFlowWorld();
-    ~GameFlowWorld() override;
 
     // Asks for a scene and runs the frame whose end loads it.
     void OpenScene(const std::string& name);

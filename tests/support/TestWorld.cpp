@@ -13,7 +13,13 @@ engine::WorldOptions TestOptions(uint64_t seed) {
 
 TestWorld::TestWorld() {
     engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+    engine::TypeRegistry::Global().ResetClassState();
     ResetWorld();
+}
+
+TestWorld::~TestWorld() {
+    world.reset();
+    engine::TypeRegistry::Global().ResetClassState();
 }
 
 void TestWorld::ResetWorld(engine::WorldOptions options) {

@@ -13,7 +13,9 @@ engine::WorldOptions TestOptions(uint64_t seed = 12345);
 
 class TestWorld : public ::testing::Test {
 protected:
+    // Both reset the class-wide state of the registered types, so no test leaks a choice into the next.
     TestWorld();
+    ~TestWorld() override;
 
     // A new active object at the scene root (or under `parent`).
     engine::SceneObject& Make(const std::string& name = "Object", engine::SceneObject* parent = nullptr);

@@ -37,7 +37,6 @@ protected:
         RegisterWeaponTypes(engine::TypeRegistry::Global());
         RegisterSceneryTypes(engine::TypeRegistry::Global());  // the missions' backdrop camera
     }
-    ~BattleTest() override { Mainmeu::ResetActiveSceneName(); }
 
     // Opens the game scene on `mission` and runs until the bootstrap has placed it.
     void OpenMission(const std::string& mission) {
