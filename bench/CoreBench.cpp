@@ -18,6 +18,8 @@ const Vector3 kRate(10, 20, 30);  // degrees per second
 class Spinner : public Behaviour {
     KOSMARA_COMPONENT(Spinner, Behaviour)
     Vector3 rate = kRate;
+
+protected:
     void OnUpdate() override { transform().Rotate(rate * world().time().delta(), Space::Self); }
 };
 

@@ -42,11 +42,15 @@ int GridSide(int n) {
 class FlightModel : public Behaviour {
     KOSMARA_COMPONENT(FlightModel, Behaviour)
     Vector3 torque;
+
+protected:
     void OnStart() override { body = GetComponent<RigidBody>(); }
     void OnPhysicsStep() override {
         body->AddRelativeTorque(torque);
         body->SetVelocity(transform().forward() * kSpeed);
     }
+
+public:
     Ref<RigidBody> body;
 };
 

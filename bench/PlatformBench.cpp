@@ -29,6 +29,8 @@ using kosmara::bench::Quiet;
 class HudDrawer : public Behaviour {
     KOSMARA_COMPONENT(HudDrawer, Behaviour)
     int kills = 0;
+
+protected:
     void OnGui() override {
         Gui& g = world().gui();
         if (world().input().GetKeyDown(Key::Escape)) ++kills;
@@ -81,6 +83,8 @@ BENCHMARK(BM_HudFrameWithMenus)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMic
 class AxisReader : public Behaviour {
     KOSMARA_COMPONENT(AxisReader, Behaviour)
     float sum = 0;
+
+protected:
     void OnUpdate() override {
         Input& in = world().input();
         sum += in.GetAxis("Horizontal") + in.GetAxis("Vertical") + in.GetAxisRaw("Mouse X");

@@ -32,8 +32,10 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
     void OnStart() override;
 
+public:
     // Shows the interstitial when it has loaded; in every case requests a fresh one.
     void ShowInterstial();
     // Shows the rewarded advert when one has loaded; in every case requests a fresh one.

@@ -54,9 +54,11 @@ class FlightAI : public engine::Behaviour {
     float PatrolHeight = 150;
     float PatrolReach = 80;
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
 
+public:
     // The current target, or null while patrolling.
     engine::SceneObject* target() const { return target_.get(); }
     bool attacking() const { return attacking_; }

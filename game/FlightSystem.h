@@ -72,9 +72,11 @@ private:
     int axisVertical_ = -1;
 
 public:
+protected:
     void OnStart() override;
     void OnPhysicsStep() override;
 
+public:
     // Records roll and pitch demands from a stick position (limits from LimitAxisControl).
     void AxisControl(engine::Vector2 axis);
     // Records a yaw demand.

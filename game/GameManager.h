@@ -16,9 +16,11 @@ class GameManager : public engine::Behaviour {
         f("Killed", Killed);
     }
 
+protected:
     // Each load of the game scene starts a new count.
     void OnStart() override;
 
+public:
     // One kill worth `score` points.
     void AddScore(int32_t score);
     // The player's craft is lost: the scene's HUD switches to game over (nothing when there is none).

@@ -7,10 +7,12 @@ class GameObjectDieAfter : public engine::Behaviour {
 
     float dieAfterSeconds = 3;
 
+protected:
     // Asks every frame for the object's removal dieAfterSeconds later; the earliest request wins,
     // so the object goes dieAfterSeconds after its first frame.
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
         f("dieAfterSeconds", dieAfterSeconds);

@@ -27,9 +27,11 @@ class GameUI : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
     void OnStart() override;
     void OnGui() override;
 
+public:
     // Bound to the game-over menu's buttons.
     void RestartGame();
     void ReturnMainMenu();

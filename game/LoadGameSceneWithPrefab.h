@@ -15,5 +15,6 @@ class LoadGameSceneWithPrefab : public engine::Behaviour {
     // The resource path of the mission the game scene opens with now.
     static std::string MissionPath();
 
+protected:
     void OnStart() override;
 };

@@ -12,5 +12,6 @@ class MissionLoader : public engine::Behaviour {
         f("missionObject", missionObject);
     }
 
+protected:
     void OnStart() override;
 };

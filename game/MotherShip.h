@@ -21,8 +21,10 @@ class MotherShip : public engine::Behaviour {
     engine::Ref<EnemySpawner> enemySpawner;                    // the last one found among the children
     std::vector<engine::Ref<WeaponLauncher>> weaponLaunchers;  // armed on start, in child order
 
+protected:
     void OnStart() override;
 
+public:
     // The object tagged TargetTag nearest to the carrier (the first found on equal distances), or null.
     engine::SceneObject* FindClosestEnemy() const;
 

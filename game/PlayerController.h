@@ -37,9 +37,11 @@ public:
     bool onfire = false;                // true while the fire button is held
     bool camera = false;                // set on the first frame
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
 
+public:
     // Bound to the press and the release of the fire button.
     void FireOn();
     void FireOff();

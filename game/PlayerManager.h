@@ -13,6 +13,7 @@ class PlayerManager : public engine::Behaviour {
     engine::Ref<PlayerController> PlayerControl;
     engine::Ref<CockpitIndicator> Indicate;
 
+protected:
     void OnCreate() override;
     void OnStart() override;
 };

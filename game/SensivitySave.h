@@ -24,8 +24,10 @@ class SensivitySave : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
     void OnStart() override;
 
+public:
     // Bound to the controls' value-changed events.
     void SaveHorizontalValue();
     void SaveVerticalValue();

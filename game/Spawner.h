@@ -19,9 +19,11 @@ class Spawner : public engine::Behaviour {
     // Half-width of the placement square, in world units.
     int32_t radian = 0;
 
+protected:
     // The marker mesh of the spawner is never drawn.
     void OnStart() override;
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 };

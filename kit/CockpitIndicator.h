@@ -34,6 +34,9 @@ class CockpitIndicator : public engine::Behaviour {
     float MaxDistance = 5000;  // world units
     bool ShowDistance = true;
 
+protected:
     void OnGui() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 };

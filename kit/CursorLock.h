@@ -13,9 +13,12 @@ class CursorLock : public engine::Behaviour {
 
     void SetLocked(bool locked);
 
+protected:
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -22,7 +22,10 @@ class EnemySpawner : public engine::Behaviour {
     // Copies made by this spawner that still exist.
     int AliveCount();
 
+protected:
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -26,8 +26,11 @@ class KitBullet : public DamageBase {
 
     bool hasHit() const { return hit_; }
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 protected:

@@ -36,7 +36,10 @@ class Radar : public engine::Behaviour {
     // Where a world position shows on the radar (its centre), and whether it is within range.
     bool BlipPosition(const engine::Vector3& worldPos, engine::Vector2& screen) const;
 
+protected:
     void OnGui() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

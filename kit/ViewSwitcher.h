@@ -35,7 +35,10 @@ class ViewSwitcher : public engine::Behaviour {
     // The enabled camera of the current entry, or null.
     engine::Camera* ActiveCamera() const;
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 };

@@ -27,6 +27,9 @@ class WeaponController : public engine::Behaviour {
     // The launcher at the current index, or null.
     WeaponLauncher* CurrentLauncher() const;
 
+protected:
     void OnStart() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 };

@@ -48,8 +48,11 @@ class WeaponLauncher : public engine::Behaviour {
     // The scene object credited with this launcher's shots (see Owner).
     engine::SceneObject& Craft() const;
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -26,10 +26,15 @@ class RayShoot : public DamageBase {
     float LifeTime = 1;
     engine::Ref<engine::LineRenderer> Trail;  // the visible beam; optional
 
+protected:
     void OnStart() override;
+
+public:
+protected:
     // Moves the beam's tail half of the remaining way to its far end.
     void OnUpdate() override;
 
+public:
     const engine::Vector3& tail() const { return startPosition; }
 
     void Fields(engine::FieldVisitor& f) override;

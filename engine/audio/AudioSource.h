@@ -51,8 +51,11 @@ class AudioSource : public Behaviour {
     int oneShotCount() const;
     int oneShotCount(const AudioClip& oneShot) const;
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
+
+public:
     void Fields(FieldVisitor& f) override;
 
 private:

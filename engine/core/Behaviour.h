@@ -6,6 +6,10 @@
 // OnPhysicsStep (per fixed step), OnUpdate, OnAfterUpdate, OnPreCull (camera objects) and OnGui
 // (per GUI pass); OnDisable when it stops being active and enabled; OnDestroy when it is destroyed.
 // Hooks may create and destroy objects; what they create joins from the next phase.
+//
+// Hooks are protected: only the world (and the physics service, for contacts, triggers and the
+// pointer) calls them, always inside its exception guard. Override them in a `protected:` section; a
+// test drives frames instead of calling one.
 #pragma once
 #include <type_traits>
 #include <vector>
@@ -31,6 +35,7 @@ class Behaviour : public Component {
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
+protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -49,6 +54,8 @@ class Behaviour : public Component {
 
 private:
     friend class World;
+    friend class Physics;
+    friend class ContactTracker;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool created_ = false;

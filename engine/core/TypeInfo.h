@@ -95,6 +95,8 @@ public:                                                                         
     const ::engine::TypeInfo& type() const override {                               \
         return StaticType();                                                        \
     }                                                                               \
+    template <class>                                                                \
+    friend uint32_t(::engine::detail::HookMask)();                                  \
                                                                                     \
 public:
 

@@ -26,9 +26,12 @@ class Collider : public Behaviour {
     // Whether the fields still describe `g` (a cheaper Geometry() == g).
     virtual bool Describes(const ColliderGeometry& g) const { return Geometry() == g; }
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+public:
     void Fields(FieldVisitor& f) override;
 
 protected:

@@ -73,8 +73,11 @@ class RigidBody : public Behaviour {
     void WakeUp();
     bool IsSleeping() const;
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
+
+public:
     void Fields(FieldVisitor& f) override;
 
 private:

@@ -62,8 +62,11 @@ class Camera : public Behaviour {
     Vector3 WorldToViewportPoint(const Vector3& worldPos) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewportPos) const;
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
+
+public:
     void Fields(FieldVisitor& f) override;
 
     uint64_t sequence() const { return sequence_; }

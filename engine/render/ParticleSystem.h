@@ -80,8 +80,12 @@ class ParticleSystem : public Behaviour {
     void Simulate(float dt);
 
     uint64_t sequence() const { return sequence_; }
+
+protected:
     void OnEnable() override;
     void OnDisable() override;
+
+public:
     void Fields(FieldVisitor& f) override;
 
 private:

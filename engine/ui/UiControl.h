@@ -39,9 +39,11 @@ class UiControl : public Behaviour {
     // ...").
     virtual void ValidateBindings(std::vector<std::string>&) const {}
 
+protected:
     // Bindings are checked once the control starts, so content errors show in the log.
     void OnStart() override;
 
+public:
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
         f("rect", rect);

@@ -28,8 +28,11 @@ class UiSlider : public UiControl {
     // Changes the range; the value is clamped into it, firing onValueChanged if that moves it.
     void SetRange(float min, float max);
 
+protected:
     // An authored value outside the range is clamped, quietly, when the slider is enabled.
     void OnEnable() override { value = Clamped(value); }
+
+public:
     void PointerDown(Vector2 p) override { SetValue(FromPointer(p)); }
     void PointerDrag(Vector2 p) override { SetValue(FromPointer(p)); }
     void Draw(Gui& gui) override;

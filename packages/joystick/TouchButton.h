@@ -24,9 +24,12 @@ class TouchButton : public engine::Behaviour {
     engine::UiEvent onRelease;
 
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnUpdate() override;
     void OnDisable() override;
 
+public:
     void Press();
     void Release();
     bool pressed() const { return pressed_; }

@@ -23,9 +23,12 @@ class TouchJoystick : public engine::Behaviour {
     float deadZone = 0.1f;                      // share of the radius that reads 0
 
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnUpdate() override;
     void OnDisable() override;
 
+public:
     bool grabbed() const { return grabbed_; }
     // The last value written, x and y in [-1, 1].
     engine::Vector2 value() const { return value_; }

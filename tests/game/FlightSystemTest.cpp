@@ -187,6 +187,8 @@ TEST_F(FlightSystemTest, SpeedStartsAt60AndSettlesAt100) {
 // Calls SpeedUp() on its craft every frame, as the AI does while it attacks.
 class Booster : public engine::Behaviour {
     KOSMARA_COMPONENT(Booster, engine::Behaviour)
+
+protected:
     void OnUpdate() override { GetComponent<FlightSystem>()->SpeedUp(); }
 };
 

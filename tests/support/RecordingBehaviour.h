@@ -16,6 +16,7 @@ class RecordingBehaviour : public engine::Behaviour {
     std::string label = "R";
     std::function<void(RecordingBehaviour&, const char*)> onHook;  // optional: act inside a hook
 
+protected:
     void OnCreate() override { Note("OnCreate"); }
     void OnEnable() override { Note("OnEnable"); }
     void OnStart() override { Note("OnStart"); }
@@ -26,6 +27,7 @@ class RecordingBehaviour : public engine::Behaviour {
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
+public:
     void Fields(engine::FieldVisitor& f) override { f("label", label); }
 
 private:

@@ -152,6 +152,8 @@ class ContentCounter : public engine::Behaviour {
         f("other", other);
         f("label", label);
     }
+
+protected:
     // Records whether the reference reaches a live, active object when hooks first run.
     void OnCreate() override {
         ++Created();
@@ -166,6 +168,8 @@ class ContentCounter : public engine::Behaviour {
 class ContentSceneSwitch : public engine::Behaviour {
     KOSMARA_COMPONENT(ContentSceneSwitch, engine::Behaviour)
     std::string scene;
+
+protected:
     void OnUpdate() override {
         if (scene.empty()) return;
         world().scenes().Load(scene);

@@ -47,6 +47,8 @@ class Fighter : public Craft {
 class Thrower : public Behaviour {
     KOSMARA_COMPONENT(Thrower, Behaviour)
     int updates = 0;
+
+protected:
     void OnUpdate() override {
         ++updates;
         Ref<SceneObject> nothing;

@@ -17,6 +17,8 @@ namespace {
 class GuiProbe : public Behaviour {
     KOSMARA_COMPONENT(GuiProbe, Behaviour)
     std::function<void(Gui&)> onGui;
+
+protected:
     void OnGui() override {
         if (onGui) onGui(world().gui());
     }

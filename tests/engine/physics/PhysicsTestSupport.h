@@ -29,6 +29,7 @@ class PhysicsRecorder : public engine::Behaviour {
     std::vector<engine::Contact> contacts;  // every contact call received, begin and end
     std::function<void(PhysicsRecorder&, const std::string& hook)> onCall;
 
+protected:
     void OnContactBegin(const engine::Contact& c) override { Note("OnContactBegin", c.otherCollider, &c); }
     void OnContactEnd(const engine::Contact& c) override { Note("OnContactEnd", c.otherCollider, &c); }
     void OnTriggerBegin(engine::Collider& other) override { Note("OnTriggerBegin", &other, nullptr); }

@@ -14,6 +14,8 @@ namespace {
 class Hover : public Behaviour {
     KOSMARA_COMPONENT(Hover, Behaviour)
     int frames = 0;
+
+protected:
     void OnPointerOver() override { ++frames; }
 };
 

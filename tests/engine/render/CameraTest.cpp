@@ -156,13 +156,20 @@ class PreCullProbe : public Behaviour {
         return log;
     }
     std::string label;
+
+protected:
     void OnPreCull() override { Log().push_back(label + ":PreCull"); }
+
+public:
+protected:
     // The GUI runs several passes a frame; one entry per frame is enough here.
     void OnGui() override {
         if (world().time().frameCount() == lastGuiFrame) return;
         lastGuiFrame = world().time().frameCount();
         Log().push_back(label + ":Gui");
     }
+
+public:
     uint64_t lastGuiFrame = 0;
 };
 
@@ -187,6 +194,8 @@ TEST_F(CameraTest, OnPreCullRunsOnEnabledCameraObjectsByDepthBeforeTheGui) {
 class Destroyer : public Behaviour {
     KOSMARA_COMPONENT(Destroyer, Behaviour)
     Ref<SceneObject> victim;
+
+protected:
     void OnPreCull() override { world().DestroyImmediate(victim.get()); }
 };
 

@@ -98,6 +98,8 @@ TEST_F(MeshTest, RefusedDataLeavesTheMeshUnchanged) {
 class SetsBadTriangles : public Behaviour {
     KOSMARA_COMPONENT(SetsBadTriangles, Behaviour)
     int updates = 0;
+
+protected:
     void OnUpdate() override {
         ++updates;
         Mesh& m = world().CreateAsset<Mesh>();

@@ -112,6 +112,8 @@ TEST_F(SettingsTest, AbsentKeysAndOtherTypesReadAsTheDefault) {
 // Counts down a stored value every frame, as the HUD does once per game over.
 class Writer : public Behaviour {
     KOSMARA_COMPONENT(Writer, Behaviour)
+
+protected:
     void OnUpdate() override {
         world().settings().SetInt("AdShow", world().settings().GetInt("AdShow", 6) - 1);
         world().settings().SetFloat("HorizontalSensivity", 0.1f);

@@ -322,6 +322,8 @@ TEST_F(UiControlTest, BindingsAreFieldsAndSurviveInstantiate) {
 
 class Hud : public Behaviour {
     KOSMARA_COMPONENT(Hud, Behaviour)
+
+protected:
     void OnGui() override { world().gui().Label({0, 0, 10, 10}, "hud"); }
 };
 
