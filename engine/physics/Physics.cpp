@@ -1,10 +1,13 @@
 // The physics service: forwards to the Bullet side and turns the pointer into OnPointerOver calls.
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/ForceProvider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/Camera.h"
 
@@ -74,7 +77,40 @@ void Physics::SyncTransforms() {
     scene_->Sync();
 }
 
+void Physics::AddForceProvider(ForceProvider& provider) {
+    if (std::find(forceProviders_.begin(), forceProviders_.end(), &provider) != forceProviders_.end()) return;
+    forceProviders_.push_back(&provider);
+}
+
+void Physics::RemoveForceProvider(ForceProvider& provider) {
+    auto it = std::find(forceProviders_.begin(), forceProviders_.end(), &provider);
+    if (it == forceProviders_.end()) return;
+    if (inForceProviders_)
+        *it = nullptr;  // compacted when the pass ends
+    else
+        forceProviders_.erase(it);
+}
+
+void Physics::RunForceProviders(float fixedDelta) {
+    inForceProviders_ = true;
+    const size_t n = forceProviders_.size();  // one added during the pass joins from the next step
+    for (size_t i = 0; i < n; ++i) {
+        ForceProvider* p = forceProviders_[i];
+        if (!p) continue;
+        try {
+            p->ApplyStepForces(fixedDelta);
+        } catch (const std::exception& e) {
+            world_.log().Error(p->ForceProviderName() + ".ApplyStepForces failed: " + e.what());
+        } catch (...) {
+            world_.log().Error(p->ForceProviderName() + ".ApplyStepForces failed: unknown exception");
+        }
+    }
+    inForceProviders_ = false;
+    std::erase(forceProviders_, nullptr);
+}
+
 void Physics::Simulate(float fixedDelta) {
+    if (!forceProviders_.empty()) RunForceProviders(fixedDelta);
     scene_->Step(fixedDelta);
 }
 

@@ -30,6 +30,7 @@ namespace engine {
 
 class World;
 class Collider;
+class ForceProvider;
 class PhysicsScene;
 
 inline constexpr int kIgnoreRaycastLayer = 2;
@@ -78,10 +79,16 @@ public:
     void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
+    // Per-step force providers (see ForceProvider.h), called in the order added. Adding one twice does
+    // nothing; removing one during a step takes effect at once.
+    void AddForceProvider(ForceProvider& provider);
+    void RemoveForceProvider(ForceProvider& provider);
+
     // Takes over transform and field changes now rather than at the next step or query.
     void SyncTransforms();
 
-    // Frame step 3, once per fixed step, after OnPhysicsStep of all behaviours.
+    // Frame step 3, once per fixed step, after OnPhysicsStep of all behaviours: the force providers,
+    // then the simulation.
     void Simulate(float fixedDelta);
     // Frame step 3: contact and trigger begin/end calls gathered by the last Simulate.
     void DispatchEvents();
@@ -98,8 +105,12 @@ private:
     friend class RigidBody;
     PhysicsScene& scene() { return *scene_; }
 
+    void RunForceProviders(float fixedDelta);
+
     World& world_;
     std::unique_ptr<PhysicsScene> scene_;
+    std::vector<ForceProvider*> forceProviders_;  // null where one was removed during a step
+    bool inForceProviders_ = false;
 };
 
 }  // namespace engine
