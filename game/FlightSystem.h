@@ -71,7 +71,6 @@ private:
     int axisHorizontal_ = -1;
     int axisVertical_ = -1;
 
-public:
 protected:
     void OnStart() override;
     void OnPhysicsStep() override;

@@ -11,6 +11,10 @@
 #include "engine/core/Fields.h"
 #include "kit/DamagePackage.h"
 
+namespace engine {
+struct RaycastHit;
+}
+
 class DamageBase : public engine::Behaviour {
     KOSMARA_COMPONENT(DamageBase, engine::Behaviour)
 
@@ -22,6 +26,10 @@ class DamageBase : public engine::Behaviour {
     DamagePackage Package() const { return DamagePackage{Damage, Owner}; }
     // Whether `t` belongs to the owner: the owner's object or anything below it.
     bool IsOwnerPart(const engine::Transform& t) const;
+    // The nearest hit along the ray from `origin` (within `length`) past the owner's hierarchy and this
+    // shot's own (the shots whose rules skip their owner), in one nearest-first query; false when clear.
+    bool RaycastPastOwner(const engine::Vector3& origin, const engine::Vector3& direction, float length,
+                          engine::RaycastHit& hit) const;
     // Whether `object` carries one of the target tags.
     bool IsTarget(const engine::SceneObject& object) const;
 

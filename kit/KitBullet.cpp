@@ -6,15 +6,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 
-namespace {
-
-// Enough to step past a thin owner part without skipping anything of a craft's size.
-constexpr float kSkin = 1e-3f;
-// Ray casts per frame at most: the owner's and our own parts can lie in a row along the path.
-constexpr int kMaxCasts = 8;
-
-}  // namespace
-
 void KitBullet::OnStart() {
     world().Destroy(&object(), LifeTime);
     IgnoreOwnerCollisions();
@@ -32,28 +23,6 @@ void KitBullet::IgnoreOwnerCollisions() {
             physics.IgnoreCollision(*mine, *theirs, true);
 }
 
-bool KitBullet::CastStretch(const engine::Vector3& from, const engine::Vector3& dir, float length,
-                            engine::RaycastHit& out) {
-    engine::Physics& physics = world().physics();
-    engine::Vector3 origin = from;
-    float left = length;
-    for (int i = 0; i < kMaxCasts && left > 0; ++i) {
-        if (!physics.Raycast(origin, dir, left, out)) return false;
-        engine::Collider* c = out.collider.get();
-        if (!c) return false;
-        const engine::Transform& t = c->transform();
-        if (!IsOwnerPart(t) && !t.IsChildOf(transform())) {
-            out.distance = (out.point - from).Magnitude();
-            return true;
-        }
-        // Step past the ignored collider and look again.
-        const float step = out.distance + kSkin;
-        origin = origin + dir * step;
-        left -= step;
-    }
-    return false;
-}
-
 void KitBullet::OnUpdate() {
     if (hit_) return;
     const float dt = world().time().delta();
@@ -63,7 +32,7 @@ void KitBullet::OnUpdate() {
     const engine::Vector3 dir = t.forward();
     const float length = Speed * dt;
     engine::RaycastHit hit;
-    if (length > 0 && CastStretch(from, dir, length, hit)) {
+    if (length > 0 && RaycastPastOwner(from, dir, length, hit)) {
         t.SetPosition(hit.point);
         OnHit(hit);
         return;

@@ -38,9 +38,6 @@ protected:
     virtual void Steer(float dt) { (void)dt; }
 
 private:
-    // The nearest hit along the stretch that is neither the owner's nor our own; false when clear.
-    bool CastStretch(const engine::Vector3& from, const engine::Vector3& dir, float length,
-                     engine::RaycastHit& out);
     void OnHit(const engine::RaycastHit& hit);
     void IgnoreOwnerCollisions();
 

@@ -23,7 +23,7 @@ void RayShoot::OnStart() {
 
     engine::SceneObject* explosion = nullptr;
     engine::RaycastHit hit;
-    if (CastRay(startPosition, forward, static_cast<float>(Range), hit)) {
+    if (RaycastPastOwner(startPosition, forward, static_cast<float>(Range), hit)) {
         AimPoint = hit.point;
         if (engine::SceneObject* e = Explosion.get())
             explosion = w.Instantiate(e, AimPoint, e->transform().rotation());
@@ -62,14 +62,6 @@ void RayShoot::IgnoreOwnerCollisions() {
     engine::SceneObject& root = owner->transform().root().object();
     for (engine::Collider* c : root.GetComponentsInChildren<engine::Collider>(true))
         if (c != mine) physics.IgnoreCollision(*mine, *c);
-}
-
-bool RayShoot::CastRay(const Vector3& origin, const Vector3& dir, float range, engine::RaycastHit& out) {
-    // The owner and its parts are passed through, however many line the muzzle. Only its own subtree:
-    // craft placed by a mission share the mission's root, and those must stay hittable.
-    return world().physics().RaycastIgnoring(origin, dir, range, out, [this](const engine::Collider& c) {
-        return IsOwnerPart(c.transform()) || &c.object() == &object();
-    });
 }
 
 void RayShoot::Fields(engine::FieldVisitor& f) {

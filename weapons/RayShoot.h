@@ -28,9 +28,6 @@ class RayShoot : public DamageBase {
 
 protected:
     void OnStart() override;
-
-public:
-protected:
     // Moves the beam's tail half of the remaining way to its far end.
     void OnUpdate() override;
 
@@ -41,9 +38,6 @@ public:
 
 private:
     void IgnoreOwnerCollisions();
-    // The nearest hit along the ray that is not part of the owner's hierarchy.
-    bool CastRay(const engine::Vector3& origin, const engine::Vector3& dir, float range,
-                 engine::RaycastHit& out);
 
     engine::Vector3 startPosition;
 };

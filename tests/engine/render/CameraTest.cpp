@@ -159,9 +159,6 @@ class PreCullProbe : public Behaviour {
 
 protected:
     void OnPreCull() override { Log().push_back(label + ":PreCull"); }
-
-public:
-protected:
     // The GUI runs several passes a frame; one entry per frame is enough here.
     void OnGui() override {
         if (world().time().frameCount() == lastGuiFrame) return;
