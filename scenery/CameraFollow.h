@@ -37,11 +37,13 @@ class CameraFollow : public engine::Behaviour {
     // Orbit yaw (x, degrees) and pitch (y, degrees in [-80, 80]).
     engine::Vector2 orbitPosition() const { return _orbitPosition; }
 
+protected:
     void OnStart() override;
     void OnPhysicsStep() override;
     void OnUpdate() override;
     void OnAfterUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

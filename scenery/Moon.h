@@ -13,9 +13,11 @@ class Moon : public engine::Behaviour {
     // Degrees per second of "MoonObject" about its own up axis.
     float rotationSpeed = 0;
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
         f("orbitSpeed", orbitSpeed);

@@ -10,9 +10,11 @@ class Planet : public engine::Behaviour {
     // Degrees per second about the planet's own x, y and z axes.
     engine::Vector3 planetRotation{0, 0, 0};
 
+protected:
     void OnStart() override { _cacheTransform = &transform(); }
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
         f("planetRotation", planetRotation);

@@ -35,11 +35,13 @@ class SpaceParticles : public engine::Behaviour {
     const engine::Vector3& WarpParticles() const { return _warpParticles; }
     void SetWarpParticles(const engine::Vector3& v) { _warpParticles = v; }
 
+protected:
     // Set-up and the one emission of the whole field.
     void OnStart() override;
     // Re-spawn, warp push and fade of every particle, in one read and one write of the system.
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
     float distanceToSpawn() const { return _distanceToSpawn; }

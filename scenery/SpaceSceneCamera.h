@@ -30,10 +30,12 @@ class SpaceSceneCamera : public engine::Behaviour {
     // The view switcher's retargeting.
     void SetParentCamera(engine::Ref<engine::Camera> camera) { parentCamera = camera; }
 
+protected:
     void OnCreate() override;
     // Rotation and field of view from the parent camera, then the relative move.
     void OnAfterUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -22,6 +22,7 @@ class StaticStars : public engine::Behaviour {
     // Made on the first enable unless the scene sets it.
     engine::Ref<engine::SceneObject> customSkybox;
 
+protected:
     // Removes a copy that is one of several on its object, or that sits on an object without a camera.
     void OnCreate() override;
     // Builds the sky box (object and mesh once, a fresh material every time) and puts it in place.
@@ -31,6 +32,7 @@ class StaticStars : public engine::Behaviour {
     // Keeps the cube centred on the world origin while the camera moves.
     void OnAfterUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
     // A cube of edge `_sideLength` centred on the origin, every face turned inward, each face carrying

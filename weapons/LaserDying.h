@@ -18,6 +18,9 @@ class LaserDying : public engine::Behaviour {
     // Creates the explosion at this component's pose and removes objectToKill.
     void KillGameObject();
 
+protected:
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 };

@@ -25,7 +25,10 @@ class LaserImpact : public engine::Behaviour {
     // Set once the first contact has been handled.
     bool oneTime = false;
 
+protected:
     void OnStart() override;
     void OnContactBegin(const engine::Contact& contact) override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 };

@@ -19,8 +19,11 @@ class LaserLight : public engine::Behaviour {
 
     bool fading() const { return laserHit; }
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -26,7 +26,10 @@ class LaserShoot : public engine::Behaviour {
     // The last pointer ray cast (on the last click).
     const engine::RaycastHit& lastHit() const { return hit; }
 
+protected:
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -48,8 +48,11 @@ class TurretLookAt : public engine::Behaviour {
     float restPosition() const { return canonStartPos; }
     const engine::Quaternion& gunStartRotation() const { return gunGameobjectStartRot; }
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

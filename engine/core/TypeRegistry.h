@@ -70,8 +70,12 @@ std::string ArgTypeName() {
     else if constexpr (std::is_same_v<V, std::string>)
         return "string";
     else if constexpr (detail::IsRef<V>::value) {
-        const TypeInfo& t = detail::IsRef<V>::Target::StaticType();
-        return "Ref<" + t.DisplayName() + ">";
+        // The target's name where its class is complete here (it is only declared in some registrations).
+        using Target = typename detail::IsRef<V>::Target;
+        if constexpr (requires { Target::StaticType(); })
+            return "Ref<" + Target::StaticType().DisplayName() + ">";
+        else
+            return "Ref";
     } else if constexpr (requires { V::StaticType(); })
         return V::StaticType().DisplayName();
     else if constexpr (detail::HasMessageName<V>)

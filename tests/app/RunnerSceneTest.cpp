@@ -35,6 +35,8 @@ public:
         static std::vector<KeyRecord> records;
         return records;
     }
+
+protected:
     void OnUpdate() override {
         engine::Input& in = world().input();
         for (int i = 1; i < engine::kKeyCount; ++i) {
@@ -54,6 +56,8 @@ public:
         static std::vector<std::string> clicks;
         return clicks;
     }
+
+protected:
     void OnPointerOver() override {
         if (world().input().GetMouseButtonDown(0)) Clicks().push_back(object().name());
     }

@@ -31,6 +31,8 @@ namespace {
 class ContactCounter : public engine::Behaviour {
     KOSMARA_COMPONENT(ContactCounter, engine::Behaviour)
     int* begins = nullptr;
+
+protected:
     void OnContactBegin(const engine::Contact&) override { ++*begins; }
 };
 
