@@ -57,6 +57,12 @@ struct Fields {
     }
 };
 
+// Runs a field's update hook alone, without the rest of a frame (hooks are protected: only the world
+// calls them in the game).
+struct UpdateOnly : SpaceParticles {
+    static void Run(SpaceParticles& p) { (p.*&UpdateOnly::OnUpdate)(); }
+};
+
 void PerParticle(benchmark::State& state) {
     state.counters["per_particle"] = benchmark::Counter(
         kTotal, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -68,7 +74,7 @@ void BM_SpaceParticlesWarpFrame(benchmark::State& state) {
     f.Warp(Vector3(0, 0, -30));
     for (auto _ : state) {
         for (SpaceParticles* p : f.fields)
-            p->OnUpdate();
+            UpdateOnly::Run(*p);
         benchmark::ClobberMemory();
     }
     PerParticle(state);
@@ -79,7 +85,7 @@ void BM_SpaceParticlesCalmFrame(benchmark::State& state) {
     Fields f;
     for (auto _ : state) {
         for (SpaceParticles* p : f.fields)
-            p->OnUpdate();
+            UpdateOnly::Run(*p);
         benchmark::ClobberMemory();
     }
     PerParticle(state);

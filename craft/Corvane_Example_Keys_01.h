@@ -10,9 +10,11 @@ class Corvane_SwitchEngine_01;
 class Corvane_Example_Keys_01 : public engine::Behaviour {
     KOSMARA_COMPONENT(Corvane_Example_Keys_01, engine::Behaviour)
 
+protected:
     void OnCreate() override;
     void OnUpdate() override;
 
+public:
     // The keyboard's toggles: 1 after the key selected out/open, 0 after it selected back/closed.
     int32_t animASwitch() const { return AnimASwitch; }
     int32_t animBSwitch() const { return AnimBSwitch; }

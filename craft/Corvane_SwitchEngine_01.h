@@ -53,8 +53,11 @@ class Corvane_SwitchEngine_01 : public engine::Behaviour {
     void CorvaneCockpitAnimStart();
     void CorvaneGearAnimStart();
 
+protected:
     void OnEnable() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

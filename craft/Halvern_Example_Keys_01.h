@@ -10,9 +10,11 @@ class Halvern_SwitchEngine_01;
 class Halvern_Example_Keys_01 : public engine::Behaviour {
     KOSMARA_COMPONENT(Halvern_Example_Keys_01, engine::Behaviour)
 
+protected:
     void OnCreate() override;
     void OnUpdate() override;
 
+public:
     // 1 after G selected cruise, 0 after G selected landing or after B.
     int32_t animSwitch() const { return AnimSwitch; }
 

@@ -50,10 +50,13 @@ public:
     engine::Vector2 tilt() const { return hTilt; }
     float turn() const { return hTurn; }
 
+protected:
     void OnUpdate() override;
     void OnPhysicsStep() override;
     void OnContactBegin(const engine::Contact& contact) override;
     void OnContactEnd(const engine::Contact& contact) override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

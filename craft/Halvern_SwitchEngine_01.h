@@ -87,8 +87,11 @@ class Halvern_SwitchEngine_01 : public engine::Behaviour {
     // Moves the door toward halvernHangarAnimASwitch: opens by +90 from where it is, or closes from 90.
     void HalvernHangarAnimAStart();
 
+protected:
     void OnEnable() override;
     void OnUpdate() override;
+
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

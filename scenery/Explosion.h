@@ -9,8 +9,10 @@ class Explosion : public engine::Behaviour {
 
     float destroyAfterSeconds = 8;
 
+protected:
     void OnCreate() override { world().Destroy(&object(), destroyAfterSeconds); }
 
+public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
         f("destroyAfterSeconds", destroyAfterSeconds);

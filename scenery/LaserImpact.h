@@ -10,9 +10,11 @@ namespace Vantrel::Kosmara {
 class LaserImpact : public engine::Behaviour {
     KOSMARA_COMPONENT(LaserImpact, engine::Behaviour)
 
+protected:
     void OnCreate() override;
     void OnUpdate() override;
 
+public:
     engine::Light* light() const { return _cacheLight.get(); }
 
 private:

@@ -23,9 +23,11 @@ class LaserShot : public engine::Behaviour {
     engine::Transform* firedBy() const { return _firedBy.get(); }
     void SetFiredBy(engine::Transform* shooter) { _firedBy = shooter; }
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -26,6 +26,7 @@ class Thruster : public engine::Behaviour {
     void StopThruster() { _isActive = false; }
     bool isActive() const { return _isActive; }
 
+protected:
     // Caches the body, light and flame, and starts the engine sound looping, muted.
     void OnStart() override;
     // Light from the flame, the sound ramp and the emission switch.
@@ -33,6 +34,7 @@ class Thruster : public engine::Behaviour {
     // The push.
     void OnPhysicsStep() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -88,11 +88,13 @@ class TravelWarp : public engine::Behaviour {
     // The tunnel: 17 rings of 9 vertices along local y, radius 250, closed to a point at both ends.
     engine::Mesh& CreateMesh();
 
+protected:
     void OnCreate() override;
     // The warp itself: travel, cap, start, ramps, hiding, pushes, tunnel look, end, idle.
     void OnAfterUpdate() override;
     void OnDestroy() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
     // For tests and diagnostics.
