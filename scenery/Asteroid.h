@@ -37,11 +37,13 @@ class Asteroid : public engine::Behaviour {
     // outside the enumeration is stored and changes no mesh.
     void SetPolyCount(PolyCount _newPolyCount, bool _collider);
 
+protected:
     // The mesh level and the material with its shader and fade radii.
     void OnStart() override;
     // Spin about its own axes, drift in world space.
     void OnUpdate() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
     engine::Material* material() const { return _material.get(); }

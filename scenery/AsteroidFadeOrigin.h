@@ -10,6 +10,7 @@ namespace Vantrel::Kosmara {
 class AsteroidFadeOrigin : public engine::Behaviour {
     KOSMARA_COMPONENT(AsteroidFadeOrigin, engine::Behaviour)
 
+protected:
     void OnStart() override;
     void OnUpdate() override;
 

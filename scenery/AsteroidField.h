@@ -71,6 +71,7 @@ class AsteroidField : public engine::Behaviour {
         return T{};
     }
 
+protected:
     // The rarity table, the asteroids shown again, the field topped up, the fade settings given.
     void OnEnable() override;
     // Recycles asteroids beyond range to the spawn sphere and replaces destroyed ones.
@@ -78,6 +79,7 @@ class AsteroidField : public engine::Behaviour {
     // Hides the field's asteroids; the list stays.
     void OnDisable() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
     const std::vector<engine::Ref<engine::Transform>>& asteroids() const { return _asteroidsTransforms; }

@@ -33,6 +33,7 @@ class Spaceship : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> warpUltra;
     engine::Ref<engine::AudioSource> audioSourceWarpUltra;
 
+protected:
     // Reports empty thruster slots and a missing body, and records the warp's start values.
     void OnStart() override;
     // Thrusters, volleys and the warp, in that order.
@@ -40,6 +41,7 @@ class Spaceship : public engine::Behaviour {
     // Roll, yaw and pitch torques.
     void OnPhysicsStep() override;
 
+public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
