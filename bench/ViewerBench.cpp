@@ -23,6 +23,9 @@
 #include "game/Mainmeu.h"
 #include "viewer/Viewer.h"
 
+// Counting operator new over malloc and free; GCC cannot see that the two pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<int64_t> g_allocations{0};

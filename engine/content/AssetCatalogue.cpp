@@ -2,6 +2,9 @@
 // drop out, which may make others fail in turn, until what is left is consistent.
 #include "engine/content/AssetCatalogue.h"
 
+#include "engine/content/GltfMesh.h"
+#include "engine/render/Mesh.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -33,7 +36,8 @@ struct FileState {
 
 constexpr size_t kMaxFileBytes = 16u << 20;
 
-void BuildFile(FileState& f, const std::string& text) {
+// `modelRoot`: the content folder whose models/ meshes may name (none: a mesh naming a model is an error).
+void BuildFile(FileState& f, const std::string& text, const std::filesystem::path* modelRoot) {
     ContentError parseError;
     if (!JsonText::Parse(text, f.errors.file(), f.doc, parseError)) {
         f.errors.Push(std::move(parseError));
@@ -95,6 +99,18 @@ void BuildFile(FileState& f, const std::string& text) {
             }
             reader.Read(*field, value, kp);
         }
+        if (auto* mesh = dynamic_cast<Mesh*>(asset.get()); mesh && !mesh->model().empty()) {
+            std::filesystem::path file;
+            std::string why;
+            if (!modelRoot)
+                why = "models are read only from a content folder";
+            else if (GltfMesh::Resolve(*modelRoot, mesh->model(), file, why))
+                GltfMesh::Load(file, *mesh, why);
+            if (!why.empty()) {
+                f.errors.At(JsonPointer::Key(p, "model"), "models/" + mesh->model() + ": " + why);
+                continue;
+            }
+        }
         f.assets.push_back(std::move(asset));
     }
 }
@@ -108,7 +124,7 @@ std::vector<ContentError> AssetCatalogue::Add(const std::vector<std::pair<std::s
     std::vector<std::unique_ptr<FileState>> states;
     for (const auto& [label, text] : files) {
         states.push_back(std::make_unique<FileState>(label));
-        BuildFile(*states.back(), text);
+        BuildFile(*states.back(), text, modelRoot_.empty() ? nullptr : &modelRoot_);
         states.back()->ok = states.back()->errors.empty();
     }
     // Names are unique per type, over the catalogue and every file before.
@@ -214,7 +230,9 @@ std::vector<ContentError> AssetCatalogue::AddFolder(const std::filesystem::path&
         }
         files.emplace_back(name, text.str());
     }
+    modelRoot_ = folder.parent_path();
     std::vector<ContentError> more = Add(files);
+    modelRoot_.clear();
     errors.insert(errors.end(), more.begin(), more.end());
     return errors;
 }

@@ -25,6 +25,7 @@ public:
     // Adds the entries of each (file label, text) pair; returns the errors, all files together.
     std::vector<ContentError> Add(const std::vector<std::pair<std::string, std::string>>& files);
     // Reads every *.json file of `folder` in name order and adds them; a missing folder is no error.
+    // Meshes may name glTF files ("model": "Ship.gltf") under models/ beside `folder`.
     std::vector<ContentError> AddFolder(const std::filesystem::path& folder, const std::string& label);
 
     // Assets named `name` whose type is `type` or derives from it, in catalogue order.
@@ -36,6 +37,7 @@ public:
 private:
     std::vector<std::unique_ptr<Asset>> assets_;
     std::unordered_multimap<std::string, Asset*> byName_;
+    std::filesystem::path modelRoot_;  // while AddFolder runs: the content folder of models/
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ Mesh::Mesh(const Mesh& other) : Asset() {
     triangles_ = other.triangles_;
     primitive_ = other.primitive_;
     seed_ = other.seed_;
+    model_ = other.model_;
     bounds_ = other.bounds_;
 }
 
@@ -188,6 +189,7 @@ void Mesh::Fields(FieldVisitor& f) {
     Super::Fields(f);
     f("primitive", primitive_);
     f("seed", seed_);
+    f("model", model_);
     f("vertices", vertices_);
     f("normals", normals_);
     f("uv", uv_);
@@ -273,11 +275,11 @@ struct Builder {
     // triangle wound so its front faces outwards. Flat normals: rocks read better faceted.
     void Rock(int32_t seed) {
         const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
-        std::vector<Vector3> p = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
-                                  {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
-        std::vector<int32_t> f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,
-                                  11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8,
-                                  3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+        std::vector<Vector3> p = {{-1, g, 0},  {1, g, 0},  {-1, -g, 0}, {1, -g, 0}, {0, -1, g},  {0, 1, g},
+                                  {0, -1, -g}, {0, 1, -g}, {g, 0, -1},  {g, 0, 1},  {-g, 0, -1}, {-g, 0, 1}};
+        std::vector<int32_t> f = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                                  4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                                  6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
         for (Vector3& q : p)
             q = q.Normalized();
         for (int level = 0; level < 2; ++level) {
@@ -323,7 +325,8 @@ struct Builder {
                 std::swap(bb, c);
                 normal = normal * -1.0f;
             }
-            const int32_t v0 = Add(a, normal, {0, 0}), v1 = Add(bb, normal, {1, 0}), v2 = Add(c, normal, {0, 1});
+            const int32_t v0 = Add(a, normal, {0, 0}), v1 = Add(bb, normal, {1, 0}),
+                          v2 = Add(c, normal, {0, 1});
             Tri(v0, v1, v2);
         }
     }

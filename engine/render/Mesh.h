@@ -38,6 +38,8 @@ class Mesh : public Asset {
     // The noise seed of noisy shapes (Rock); setting it rebuilds such a shape.
     int32_t seed() const { return seed_; }
     void SetSeed(int32_t seed);
+    // The glTF file (under content/models/) this mesh asset was read from; empty when none.
+    const std::string& model() const { return model_; }
 
     const std::vector<Vector3>& vertices() const;
     // Refused when the triangles refer to a vertex beyond the new count. Other channels of a different
@@ -84,7 +86,8 @@ private:
     std::vector<Vector2> uv_;
     std::vector<int32_t> triangles_;
     PrimitiveType primitive_ = PrimitiveType::None;
-    int32_t seed_ = 1;  // shapes drawn from noise (Rock)
+    int32_t seed_ = 1;   // shapes drawn from noise (Rock)
+    std::string model_;  // a glTF file under content/models/ that the asset catalogue loads
     Bounds bounds_;
     uint64_t version_ = 0;
     mutable bool dirty_ = false;
