@@ -1,0 +1,112 @@
+// The Hangar scene played end to end through the runner: keys and held keys from an input script drive
+// both ships, and the dump of the live scene at the end shows their postures and state.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kosmara::app::PlayOptions;
+using kosmara::app::Runner;
+
+class HangarPlayTest : public ::testing::Test {
+protected:
+    HangarPlayTest() {
+        dir_ = fs::temp_directory_path() / ("kosmara-hangar-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~HangarPlayTest() override { fs::remove_all(dir_); }
+
+    void Play(double seconds, const std::string& script) {
+        const fs::path input = dir_ / "input.json", dump = dir_ / "dump.json";
+        std::ofstream(input) << script;
+        PlayOptions o;
+        o.scene = "Hangar";
+        o.seconds = seconds;
+        o.pilot = "none";
+        o.quiet = true;
+        o.settingsFile = (dir_ / "settings.json").string();
+        const char* content = std::getenv("KOSMARA_CONTENT_DIR");
+        o.contentDir = content ? content : KOSMARA_CONTENT_DIR;
+        o.inputFile = input.string();
+        o.dumpFile = dump.string();
+        std::ostringstream out, err;
+        Runner runner(o, out, err);
+        code = runner.Run();
+        errors = runner.summary().errors;
+        stderrText = err.str();
+        dump_ = nlohmann::json::parse(std::ifstream(dump));
+    }
+    const nlohmann::json& Object(const std::string& path) const {
+        for (const auto& o : dump_["objects"])
+            if (o["path"] == path) return o;
+        ADD_FAILURE() << "no object " << path;
+        static const nlohmann::json none = nlohmann::json::object();
+        return none;
+    }
+    const nlohmann::json& Fields(const std::string& path, const std::string& type) const {
+        for (const auto& c : Object(path)["components"])
+            if (c["type"] == type) return c["fields"];
+        ADD_FAILURE() << "no " << type << " on " << path;
+        static const nlohmann::json none = nlohmann::json::object();
+        return none;
+    }
+    // The local Euler angle about x in (-180, 180].
+    float LocalX(const std::string& path) const {
+        const float x = Object(path)["localEuler"][0].get<float>();
+        return x > 180 ? x - 360 : x;
+    }
+
+    fs::path dir_;
+    nlohmann::json dump_;
+    int code = -1;
+    int errors = -1;
+    std::string stderrText;
+};
+
+TEST_F(HangarPlayTest, KeysDriveBothShipsAndHeldShiftLiftsTheHeavyShip) {
+    // G reaches both ships: the heavy ship's cruise and the fighter's gear.
+    Play(22, R"([
+      {"at": 1.0, "key": "G"},
+      {"at": 1.5, "key": "F"},
+      {"at": 2.0, "key": "H"},
+      {"at": 2.5, "hold": "LeftShift", "for": 0.1}
+    ])");
+    ASSERT_EQ(code, 0) << stderrText;
+    EXPECT_EQ(errors, 0) << stderrText;
+
+    const nlohmann::json& heavy = Fields("Halvern_01", "Halvern_SwitchEngine_01");
+    EXPECT_EQ(heavy["halvernReactorAnimSwitch"], 1);
+    EXPECT_EQ(heavy["halvernReactorAnimRunning"], 0);
+    EXPECT_EQ(heavy["halvernReactorPreviousAnim"], 1);
+    EXPECT_EQ(heavy["halvernHangarAnimASwitch"], 1);
+    EXPECT_NEAR(LocalX("Halvern_01/ReactorSupportLeft"), -35, 0.01f);
+    EXPECT_NEAR(LocalX("Halvern_01/ReactorSupportRight/ReactorRightBackward"), -35, 0.01f);
+    EXPECT_NEAR(LocalX("Halvern_01/ReactorSupportLeft/ReactorLeftForward/FlapC"), -90, 0.01f);
+    EXPECT_NEAR(LocalX("Halvern_01/Hull/HangarDoorA"), 90, 0.01f);
+
+    const nlohmann::json& hover = Fields("Halvern_01", "Halvern_Joystick_01");
+    EXPECT_GT(hover["EngineForce"].get<float>(), 12.0f);  // 2.5 a frame while Shift was held
+    EXPECT_EQ(hover["IsOnGround"], false);
+    EXPECT_GT(Object("Halvern_01")["position"][1].get<float>(), 10.0f);
+
+    const nlohmann::json& fighter = Fields("Corvane_01", "Corvane_SwitchEngine_01");
+    EXPECT_EQ(fighter["corvaneAnimCRunning"], 0);
+    EXPECT_EQ(fighter["corvaneAnimSwitch"], 1);  // the wings were the last selected
+    EXPECT_NEAR(LocalX("Corvane_01/GearB"), 90, 0.01f);
+    EXPECT_NEAR(Object("Corvane_01/WingLeft")["localEuler"][1].get<float>(), 90, 0.01f);
+    EXPECT_NEAR(Object("Corvane_01/WingRight")["localEuler"][1].get<float>(), 270, 0.01f);
+}
+
+}  // namespace
