@@ -5,9 +5,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "scenery/CameraFollow.h"
+#include "scenery/LaserShot.h"
 #include "scenery/Moon.h"
 #include "scenery/SpaceParticles.h"
+#include "scenery/SpaceSceneCamera.h"
+#include "scenery/Spaceship.h"
 #include "scenery/StaticStars.h"
+#include "scenery/TravelWarp.h"
 
 using engine::SceneObject;
 using engine::Vector3;
@@ -22,6 +26,7 @@ protected:
         Frame();
         ASSERT_EQ(world->scenes().ActiveName(), "SpaceDemo") << LogText();
     }
+    engine::Camera* MainCamera() const { return engine::Camera::main(*world); }
 };
 
 TEST_F(SpaceDemoTest, TheBackdropRunsAroundTheMainCamera) {
@@ -55,6 +60,34 @@ TEST_F(SpaceDemoTest, TheBackdropRunsAroundTheMainCamera) {
     const Vector3 before = moon->transform().Find("MoonObject")->position();
     Frames(60);
     EXPECT_GT(Vector3::Distance(moon->transform().Find("MoonObject")->position(), before), 1.0f);
+}
+
+TEST_F(SpaceDemoTest, TheShipIsAssembledForFlightAndWarp) {
+    Open();
+    Frame();
+    EXPECT_EQ(Errors(), 0) << LogText();
+    SceneObject* ship = world->Find("Spaceship");
+    ASSERT_NE(ship, nullptr);
+    const auto* controller = ship->GetComponent<Spaceship>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->thrusters.size(), 2u);
+    for (const auto& t : controller->thrusters) {
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->transform().parent(), &ship->transform());  // a direct child of the body
+    }
+    EXPECT_EQ(controller->weaponMountPoints.size(), 2u);
+    ASSERT_TRUE(controller->laserShotPrefab);
+    EXPECT_NE(controller->laserShotPrefab->object().GetComponent<LaserShot>(), nullptr);
+    EXPECT_NE(ship->GetComponent<TravelWarp>(), nullptr);
+    EXPECT_EQ(MainCamera()->GetComponent<CameraFollow>()->target.get(), &ship->transform());
+    // The warp needs the background camera; it turns with the main camera.
+    SceneObject* space = world->FindWithTag("SpaceScene_Camera");
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->name(), "SpaceCamera");
+    EXPECT_EQ(space->GetComponent<SpaceSceneCamera>()->parentCamera.get(), MainCamera());
+    // The backdrop is on the deep-space layer, which the warp leaves alone.
+    EXPECT_EQ(world->Find("Planet")->layer(), 20);
+    EXPECT_EQ(world->Find("Moon/MoonObject")->layer(), 20);
 }
 
 }  // namespace
