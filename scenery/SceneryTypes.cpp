@@ -13,6 +13,8 @@
 #include "scenery/Planet.h"
 #include "scenery/SpaceParticles.h"
 #include "scenery/SpaceSceneCamera.h"
+#include "scenery/SpaceSceneSwitcher.h"
+#include "scenery/SpaceSceneSwitcherDemoGUI.h"
 #include "scenery/Spaceship.h"
 #include "scenery/StaticStars.h"
 #include "scenery/Thruster.h"
@@ -35,6 +37,12 @@ void RegisterSceneryTypes(engine::TypeRegistry& r) {
         .Method("SetParentCamera", &SpaceSceneCamera::SetParentCamera)
         .Method("Move", &SpaceSceneCamera::Move);
     r.Register<Spaceship>("Vantrel.Kosmara.Spaceship");
+    r.Register<SpaceSceneSwitcher>("Vantrel.Kosmara.SpaceSceneSwitcher")
+        .Method("Switch", static_cast<void (SpaceSceneSwitcher::*)(int)>(&SpaceSceneSwitcher::Switch))
+        .Method("Switch",
+                static_cast<void (SpaceSceneSwitcher::*)(const std::string&)>(&SpaceSceneSwitcher::Switch))
+        .ResetsClassState(&SpaceSceneSwitcher::ResetClassState);
+    r.Register<SpaceSceneSwitcherDemoGUI>("Vantrel.Kosmara.SpaceSceneSwitcherDemoGUI");
     r.Register<StaticStars>("Vantrel.Kosmara.StaticStars");
     r.Register<Thruster>("Vantrel.Kosmara.Thruster")
         .Method("StartThruster", &Thruster::StartThruster)
