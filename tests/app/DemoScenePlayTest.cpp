@@ -49,6 +49,15 @@ protected:
         stderrText = err.str();
         return nlohmann::json::parse(std::ifstream(dump));
     }
+    // The fields of the first component of `type` on the object at `path`, or null.
+    static nlohmann::json FieldsOf(const nlohmann::json& dump, const std::string& path,
+                                   const std::string& type) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path)
+                for (const auto& c : o["components"])
+                    if (c["type"] == type) return c["fields"];
+        return nullptr;
+    }
     // Paths of the live objects in a dump.
     static std::multiset<std::string> Paths(const nlohmann::json& dump) {
         std::multiset<std::string> out;
@@ -79,6 +88,24 @@ TEST_F(DemoScenePlayTest, WeaponsRangeClicksFireTheTurretsAndBlowUpTheClickedCra
     EXPECT_EQ(paths.count("Crate1"), 1u);
     EXPECT_EQ(paths.count("Crate3"), 1u);
     EXPECT_EQ(paths.count("CrateExplosion"), 1u);
+}
+
+TEST_F(DemoScenePlayTest, PropsDemoClicksOpenTheContainerThroughItsButtonAndTheCrate) {
+    // The viewer walks its circle; at these times the button and the crate lie under these pixels.
+    const nlohmann::json dump = Play("PropsDemo", 4, R"([
+      {"at": 1.0, "pointer": [976, 431], "press": true},
+      {"at": 1.1, "pointer": [976, 431], "press": false},
+      {"at": 2.0, "pointer": [790, 555], "press": true},
+      {"at": 2.1, "pointer": [790, 555], "press": false}
+    ])");
+    ASSERT_EQ(code, 0) << stderrText;
+    EXPECT_EQ(errors, 0) << stderrText;
+    const nlohmann::json container = FieldsOf(dump, "Container", "Container_Open_Close");
+    const nlohmann::json crate = FieldsOf(dump, "Crate", "Crate_Open_Close");
+    ASSERT_FALSE(container.is_null());
+    ASSERT_FALSE(crate.is_null());
+    EXPECT_EQ(container["containerAnimSwitch"], 1);
+    EXPECT_EQ(crate["crateAnimSwitch"], 1);
 }
 
 }  // namespace
