@@ -9,10 +9,12 @@
 
 namespace {
 
-// The reward amount as a number is usually written: "10", "2.5", shortest form that reads back exactly.
+// The reward amount in plain decimal form, never with an exponent: "10", "2.5", "0.0001"; the shortest
+// such text that reads back as the same double. The longest (the smallest denormal) needs some 330
+// characters.
 std::string FormatAmount(double amount) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount);
+    char buffer[512];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed);
     if (ec != std::errc()) return std::to_string(amount);
     return std::string(buffer, end);
 }

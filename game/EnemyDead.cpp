@@ -11,6 +11,5 @@ void EnemyDead::OnDead(engine::Ref<engine::SceneObject> killer) {
     if (!k->GetComponent<PlayerManager>()) return;
     GameManager* game = world().FindFirst<GameManager>();
     if (!game) return;
-    game->Score += ScoreAdd;
-    game->Killed += 1;
+    game->AddScore(ScoreAdd);
 }

@@ -21,7 +21,7 @@ protected:
     void OnStart() override;
 
 public:
-    // One kill worth `score` points.
+    // One kill worth `score` points; both counters wrap around at the ends of the 32-bit range.
     void AddScore(int32_t score);
     // The player's craft is lost: the scene's HUD switches to game over (nothing when there is none).
     void GameOver();

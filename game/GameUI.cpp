@@ -8,6 +8,7 @@
 #include "engine/content/Scenes.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSkin.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
 #include "engine/settings/Settings.h"
@@ -113,7 +114,12 @@ void GameUI::WarnOnce(uint8_t what, const std::string& text) {
 
 void GameUI::RunGameOverSwitch() {
     if (play) play->Active = false;
+    // Through the scene's cursor lock, so it does not lock the pointer again on its next update, and
+    // on the cursor itself, which a scene without a cursor lock would otherwise leave locked.
     if (CursorLock* lock = world().FindFirst<CursorLock>()) lock->SetLocked(false);
+    engine::Cursor& cursor = world().cursor();
+    cursor.lockState = engine::CursorLockMode::None;
+    cursor.visible = true;
     if (HideControlPanel) return;
     HideControlPanel = true;
 
@@ -128,12 +134,12 @@ void GameUI::AdvanceAdvertPacing() {
     engine::Log& log = world().log();
     if (!settings.HasKey(kAdShowKey)) {
         log.Info("Show added first time");
-        settings.SetInt(kAdShowKey, kGameOversPerAdvert);
+        settings.SetInt(kAdShowKey, kAdShowCountdownStart);
         return;
     }
     const int left = settings.GetInt(kAdShowKey);
     if (left == 0) {
-        settings.SetInt(kAdShowKey, kGameOversPerAdvert);
+        settings.SetInt(kAdShowKey, kAdShowCountdownStart);
         if (AdmobAdsCalling* ads = GetComponent<AdmobAdsCalling>()) ads->ShowInterstial();
         log.Info("Ad Showed");
         return;

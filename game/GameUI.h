@@ -38,7 +38,9 @@ public:
 
     // Game overs left before the next interstitial advert, kept in the settings store.
     static constexpr const char* kAdShowKey = "AdShow";
-    static constexpr int32_t kGameOversPerAdvert = 5;
+    // What "AdShow" starts from (first game over) and is reset to (when an advert shows). The advert
+    // shows at the game over that finds it at 0, so one game over in six has one, not one in five.
+    static constexpr int32_t kAdShowCountdownStart = 5;
 
 private:
     void DrawHud();

@@ -1,6 +1,9 @@
 // Periodic spawner: frame counter, tag count, square placement and the copy's scale.
 #include "game/Spawner.h"
 
+#include <cstdlib>
+#include <limits>
+
 #include "engine/render/Renderer.h"
 
 void Spawner::OnStart() {
@@ -18,8 +21,12 @@ void Spawner::OnUpdate() {
     const int interval = timeSpawnMax > 0 ? timeSpawnMax : 10;
     if (timeSpawn < static_cast<float>(interval)) return;
     engine::Random& random = w.random();
-    const int dx = random.Range(-radian, radian);
-    const int dz = random.Range(-radian, radian);
+    // A negative half-width would make the range empty and put every copy at the same x and z; its
+    // size is what the setting means. (The lowest int has no positive counterpart: the highest serves.)
+    const int half = radian == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                                   : std::abs(radian);
+    const int dx = random.Range(-half, half);
+    const int dz = random.Range(-half, half);
     const engine::Vector3 at =
         transform().position() + engine::Vector3(static_cast<float>(dx), 20.0f, static_cast<float>(dz));
     engine::SceneObject* copy = w.Instantiate(&source->object(), at, engine::Quaternion::identity());

@@ -16,7 +16,7 @@ class Spawner : public engine::Behaviour {
     int32_t timeSpawnMax = 0;
     // Target number of live objects with the template's tag.
     float enemyCount = 0;
-    // Half-width of the placement square, in world units.
+    // Half-width of the placement square, in world units; a negative value counts by its size.
     int32_t radian = 0;
 
 protected:

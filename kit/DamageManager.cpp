@@ -2,10 +2,13 @@
 #include "kit/DamageManager.h"
 
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 
 void DamageManager::ApplyDamage(const DamagePackage& package) {
     if (dead_) return;
-    HP -= package.Damage;
+    // Saturating: a huge hit or heal pins the hit points at the end of the range instead of overflowing
+    // (undefined in C++), so no heal can wrap round into a death.
+    HP = engine::Mathf::SaturatingSub(HP, package.Damage);
     if (HP <= 0) Die(package);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -33,6 +34,19 @@ struct Mathf {
         return value < min ? min : (value > max ? max : value);
     }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+
+    // 32-bit sums that cannot overflow (a signed overflow is undefined behaviour in C++).
+    // WrappingAdd wraps around as two's-complement hardware does: INT32_MAX + 1 is INT32_MIN.
+    static constexpr int32_t WrappingAdd(int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
+    // SaturatingSub stops at the ends of the range: INT32_MIN - 1 stays INT32_MIN.
+    static constexpr int32_t SaturatingSub(int32_t a, int32_t b) {
+        const int64_t d = static_cast<int64_t>(a) - b;
+        return d < std::numeric_limits<int32_t>::min()   ? std::numeric_limits<int32_t>::min()
+               : d > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                         : static_cast<int32_t>(d);
+    }
 
     // Mixed calls such as Clamp(speed, 0, 1) would otherwise be ambiguous; any float makes it a float call.
     template <typename A, typename B, typename C>

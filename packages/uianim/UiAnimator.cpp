@@ -11,11 +11,13 @@ namespace uianim {
 using engine::Component;
 using engine::UiElement;
 
-int UiAnimator::Show(std::string_view category, std::string_view element, bool) {
+int UiAnimator::Show(std::string_view category, std::string_view element, bool instant) {
+    if (onRequest) onRequest(Request{true, category, element, instant});
     return SetVisible(category, element, true);
 }
 
-int UiAnimator::Hide(std::string_view category, std::string_view element, bool) {
+int UiAnimator::Hide(std::string_view category, std::string_view element, bool instant) {
+    if (onRequest) onRequest(Request{false, category, element, instant});
     return SetVisible(category, element, false);
 }
 

@@ -7,6 +7,7 @@
 // here the end state is applied at once either way, so what follows (clicks, the HUD) sees it in the
 // same frame. A name with no element is a warning line and changes nothing.
 #pragma once
+#include <functional>
 #include <string_view>
 
 #include "engine/core/WorldSystem.h"
@@ -27,6 +28,15 @@ public:
     int Hide(std::string_view category, std::string_view element, bool instant = false);
     // Whether an element of that category and name exists and is active in the hierarchy.
     bool IsVisible(std::string_view category, std::string_view element) const;
+
+    // One Show or Hide call as it was asked for, the instant flag included (which the end state does not
+    // show). `onRequest`, when set, hears every call before it is carried out: for tests and tools.
+    struct Request {
+        bool show;
+        std::string_view category, element;
+        bool instant;
+    };
+    std::function<void(const Request&)> onRequest;
 
     static UiAnimator& Of(engine::World& world);
 

@@ -129,6 +129,10 @@ TEST_F(AdmobAdsCallingTest, TheRewardLineHasTheAmountASpaceAndTheType) {
         {10, "coins", "HandleRewardedAdRewarded event received for 10 coins"},
         {2.5, "gems", "HandleRewardedAdRewarded event received for 2.5 gems"},
         {0, "", "HandleRewardedAdRewarded event received for 0 "},
+        // Plain decimals, never an exponent.
+        {0.0001, "gems", "HandleRewardedAdRewarded event received for 0.0001 gems"},
+        {1e21, "coins", "HandleRewardedAdRewarded event received for 1000000000000000000000 coins"},
+        {-0.5, "debt", "HandleRewardedAdRewarded event received for -0.5 debt"},
     };
     for (const Case& c : cases) {
         adverts->HandleUserEarnedReward(ads::Reward{c.type, c.amount});

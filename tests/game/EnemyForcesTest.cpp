@@ -1,5 +1,6 @@
 // Enemy side and scoring: EnemyDead and PlayerDead, the carrier's tagging and arming, the periodic
 // Spawner and GameObjectDieAfter.
+#include <limits>
 #include <set>
 
 #include "CombatWorld.h"
@@ -94,6 +95,24 @@ TEST_F(EnemyForcesTest, TwoOnDeadMessagesCountTwice) {
     enemy.SendMessage("OnDead", Ref<SceneObject>(player));
     EXPECT_EQ(Game().Score, 200);
     EXPECT_EQ(Game().Killed, 2);
+}
+
+TEST_F(EnemyForcesTest, CountersWrapAroundAsThirtyTwoBitIntsDo) {
+    // Run under the undefined-behaviour sanitizer, a plain signed addition fails here.
+    Game().Score = std::numeric_limits<int32_t>::max() - 100;
+    Game().Killed = std::numeric_limits<int32_t>::max();
+    SceneObject& enemy = Make("Enemy");
+    enemy.AddComponent<EnemyDead>().ScoreAdd = 250;
+    SceneObject& player = MakeCraft<Plane_Player>("Player");
+    Frame();
+    Game().Score = std::numeric_limits<int32_t>::max() - 100;  // the game's start zeroed them
+    Game().Killed = std::numeric_limits<int32_t>::max();
+    enemy.SendMessage("OnDead", Ref<SceneObject>(player));
+    EXPECT_EQ(Game().Score, std::numeric_limits<int32_t>::min() + 149);
+    EXPECT_EQ(Game().Killed, std::numeric_limits<int32_t>::min());
+    enemy.GetComponent<EnemyDead>()->ScoreAdd = std::numeric_limits<int32_t>::min();
+    enemy.SendMessage("OnDead", Ref<SceneObject>(player));
+    EXPECT_EQ(Game().Score, 149);
 }
 
 TEST_F(EnemyForcesTest, LethalHitFromThePlayerScoresThroughTheDamageManager) {
@@ -319,6 +338,29 @@ TEST_F(SpawnerTest, PlacementStaysInsideTheSquareWithTheUpperBoundExcluded) {
     }
     EXPECT_EQ(xs, (std::set<int>{-3, -2, -1, 0, 1, 2}));
     EXPECT_EQ(zs, (std::set<int>{-3, -2, -1, 0, 1, 2}));
+}
+
+TEST_F(SpawnerTest, ANegativeRadianSpreadsCopiesLikeItsSize) {
+    struct Case {
+        int radian;
+        size_t atLeast;  // distinct x (and z) offsets expected over 300 copies
+    };
+    for (const Case c : {Case{-3, 6}, Case{std::numeric_limits<int32_t>::min(), 250}}) {
+        ResetWorld();
+        MakeSpawner(Vector3(), 1000, 1, c.radian);
+        Frames(300);
+        std::set<float> xs, zs;
+        for (SceneObject* o : world->FindAllWithTag("Drone")) {
+            xs.insert(o->transform().position().x);
+            zs.insert(o->transform().position().z);
+        }
+        EXPECT_GE(xs.size(), c.atLeast) << c.radian;
+        EXPECT_GE(zs.size(), c.atLeast) << c.radian;
+        if (c.radian == -3) {
+            EXPECT_EQ(*xs.begin(), -3.0f);
+            EXPECT_EQ(*xs.rbegin(), 2.0f);
+        }
+    }
 }
 
 TEST_F(SpawnerTest, FractionalTargetKeepsTheNextWholeNumberAlive) {

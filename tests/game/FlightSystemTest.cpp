@@ -253,6 +253,36 @@ TEST_F(FlightSystemTest, AutopilotTurnsTowardItsTargetPoint) {
     EXPECT_NEAR((f.dampedTarget() - goal).Magnitude(), 0.0f, 0.01f);
 }
 
+TEST_F(FlightSystemTest, OneAutopilotStepTowardATargetToTheRightByHand) {
+    FlightSystem& f = Craft();
+    f.AutoPilot = true;
+    f.FollowTarget = true;
+    f.DampingTarget = 15;
+    f.RotationSpeed = 40;
+    f.PositionTarget = Vector3(100, 0, 0);
+    Frame(kStep);  // one physics step of 0.02 s
+    // The damped point moves 0.02 x 15 = 0.3 of the way: (30, 0, 0), straight to the right.
+    EXPECT_NEAR((f.dampedTarget() - Vector3(30, 0, 0)).Magnitude(), 0.0f, 1e-5f);
+    // Heading: normalised lerp from identity toward a quarter turn right, Euler(0, 90, 0) =
+    // (0, sin 45, 0, cos 45), by 0.02 x 40 x 0.01 = 0.008.
+    const double t = 0.008, h = std::sqrt(0.5);
+    double y = t * h, w = (1 - t) + t * h;
+    const double norm = std::sqrt(y * y + w * w);
+    y /= norm;
+    w /= norm;
+    // Then the bank: the target lies on the +x side, n = (1, 0, 0), so Euler(0, 0, -10), a roll of
+    // (0, 0, sin -5, cos 5) applied after the heading: (y sz, y c, w sz, w c).
+    const double sz = std::sin(-5.0 * M_PI / 180), c = std::cos(5.0 * M_PI / 180);
+    const Quaternion expected(static_cast<float>(y * sz), static_cast<float>(y * c),
+                              static_cast<float>(w * sz), static_cast<float>(w * c));
+    const Quaternion got = f.GetComponent<RigidBody>()->rotation();
+    EXPECT_NEAR(got.x, expected.x, 1e-5f);
+    EXPECT_NEAR(got.y, expected.y, 1e-5f);
+    EXPECT_NEAR(got.z, expected.z, 1e-5f);
+    EXPECT_NEAR(got.w, expected.w, 1e-5f);
+    EXPECT_LT(got.z, 0.0f) << "banks with its right wing up, away from the target's side";
+}
+
 TEST_F(FlightSystemTest, AutopilotPitchesUpTowardATargetAbove) {
     FlightSystem& f = Craft();
     f.AutoPilot = true;

@@ -6,6 +6,7 @@
 
 #include "GameFlowWorld.h"
 #include "engine/gui/Gui.h"
+#include "engine/gui/GuiSkin.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
@@ -30,6 +31,27 @@ namespace {
 using engine::DrawKind;
 using engine::Rect;
 using engine::TextAnchor;
+
+// Made before the HUD, it undoes in every GUI pass what the HUD is to redo in that pass: another
+// skin current, the player's controls off. Made after the HUD, it records what the HUD left.
+class PassProbe : public engine::Behaviour {
+    KOSMARA_COMPONENT(PassProbe, engine::Behaviour)
+public:
+    bool spoil = false;
+    engine::GuiSkin* otherSkin = nullptr;
+    PlayerController* player = nullptr;
+    std::vector<const engine::GuiSkin*> skins;
+    std::vector<bool> active;
+    void OnGui() override {
+        if (spoil) {
+            world().gui().SetSkin(otherSkin);
+            player->Active = false;
+            return;
+        }
+        skins.push_back(&world().gui().skin());
+        active.push_back(player->Active);
+    }
+};
 
 // A game scene built in code: the game manager, the player's craft with one launcher, the HUD, the
 // two UI elements and a cursor lock. The screen is the default 1920 x 1080.
@@ -258,6 +280,56 @@ TEST_F(GameUITest, GameOverShowsTheMenuFreesThePointerAndRunsOnce) {
     EXPECT_EQ(world->cursor().lockState, engine::CursorLockMode::None);
     EXPECT_EQ(world->settings().GetInt(GameUI::kAdShowKey), 5);
     EXPECT_EQ(LogLinesEqual("Show added first time"), 1);
+}
+
+TEST_F(GameUITest, EveryPlayingPassMakesTheSkinCurrentAndTurnsThePlayersControlsOn) {
+    MakePlayer();
+    auto& spoiler = MakeWith<PassProbe>("Spoiler");
+    spoiler.spoil = true;
+    spoiler.otherSkin = &world->CreateAsset<engine::GuiSkin>();
+    spoiler.player = player;
+    engine::GuiSkin& hudSkin = world->CreateAsset<engine::GuiSkin>();
+    MakeHud().skin = &hudSkin;
+    auto& witness = MakeWith<PassProbe>("Witness");
+    witness.player = player;
+    Frame();
+    witness.skins.clear();
+    witness.active.clear();
+    world->input().PressMouseButton(0);  // one more pass in this frame
+    Frame();
+    ASSERT_GE(witness.skins.size(), 3u);  // layout, pointer down, repaint
+    for (size_t i = 0; i < witness.skins.size(); ++i) {
+        EXPECT_EQ(witness.skins[i], &hudSkin) << "pass " << i;
+        EXPECT_TRUE(witness.active[i]) << "pass " << i;
+    }
+    EXPECT_EQ(hudSkin.label.fontSize, 30);  // the HUD's style changes land on its own skin
+}
+
+TEST_F(GameUITest, TheGameOverSwitchHidesTheControlPanelThenShowsTheMenuNeitherInstantly) {
+    MakePlayer();
+    MakeHud();
+    Frame();
+    std::vector<std::string> calls;
+    uianim::UiAnimator::Of(*world).onRequest = [&calls](const uianim::UiAnimator::Request& r) {
+        calls.push_back(std::string(r.show ? "show " : "hide ") + std::string(r.category) + "/" +
+                        std::string(r.element) + (r.instant ? " instant" : ""));
+    };
+    manager->GameOver();
+    Frames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide GameUI/ControlPanel", "show GameUI/GameMenu"}));
+}
+
+TEST_F(GameUITest, GameOverFreesTheCursorItselfInASceneWithoutACursorLock) {
+    world->DestroyImmediate(&lock->object());
+    MakePlayer();
+    MakeHud();
+    Frame();
+    world->cursor().lockState = engine::CursorLockMode::Locked;
+    world->cursor().visible = false;
+    manager->GameOver();
+    Frame();
+    EXPECT_EQ(world->cursor().lockState, engine::CursorLockMode::None);
+    EXPECT_TRUE(world->cursor().visible);
 }
 
 TEST_F(GameUITest, EscapeHidesTheHudButALaterGameOverStillShowsTheMenu) {

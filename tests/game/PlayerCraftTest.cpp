@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/FlightAI.h"
 #include "game/FlightSystem.h"
+#include "game/HPControl.h"
 #include "game/Plane_AI.h"
 #include "game/Plane_Player.h"
 #include "game/PlayerDead.h"
@@ -36,6 +37,20 @@ protected:
     }
     int Shots(const std::string& gun) { return static_cast<int>(world->FindAllByName(gun + "Shot").size()); }
 };
+
+TEST_F(PlayerCraftTest, HPControlHoldsAThousandHitPointsForTheEditorAndDoesNothing) {
+    SceneObject& craft = Player();
+    HPControl& hp = craft.AddComponent<HPControl>();
+    EXPECT_EQ(hp.HP, 1000);
+    const int32_t armour = craft.GetComponent<DamageManager>()->HP;
+    hp.HP = 5;
+    Frames(3);
+    EXPECT_EQ(hp.HP, 5);
+    EXPECT_EQ(craft.GetComponent<DamageManager>()->HP, armour);  // the kit's hit points are its own
+    const engine::TypeInfo* type = engine::TypeRegistry::Global().Find("HPControl");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type, &HPControl::StaticType());
+}
 
 TEST_F(PlayerCraftTest, PlayerMarkerAssemblesTheWholeCraft) {
     SceneObject& o = Player();

@@ -1,6 +1,8 @@
 // DamageManager: hit points, exactly one "OnDead" with the shooter, death effect and removal.
 #include "kit/DamageManager.h"
 
+#include <limits>
+
 #include "KitTestWorld.h"
 
 using namespace engine;
@@ -43,6 +45,21 @@ TEST_F(DamageManagerTest, ApplyDamageByMessageSubtractsWithoutDeathAboveZero) {
     EXPECT_TRUE(deaths->killers.empty());
     Frame();
     EXPECT_NE(world->Find("Craft"), nullptr);
+}
+
+TEST_F(DamageManagerTest, HitPointsStopAtTheEndsOfTheRangeInsteadOfOverflowing) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    Hit(kMin, shooter);  // a huge heal: pinned at the top, not wrapped round into a death
+    EXPECT_EQ(dm->HP, kMax);
+    EXPECT_TRUE(deaths->killers.empty());
+    Hit(kMax, shooter);
+    EXPECT_EQ(dm->HP, 0);
+    ASSERT_EQ(deaths->killers.size(), 1u);
+
+    DamageManager& other = Make("Other").AddComponent<DamageManager>();
+    other.HP = -5;
+    other.ApplyDamage(DamagePackage{kMax, {}});
+    EXPECT_EQ(other.HP, kMin);
 }
 
 struct FatalCase {
