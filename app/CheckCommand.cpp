@@ -9,30 +9,14 @@
 #include <system_error>
 #include <vector>
 
+#include "app/ContentFiles.h"
+#include "app/MissionCallCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/World.h"
 
 namespace kosmara::app {
-namespace {
-
 namespace fs = std::filesystem;
-
-// "Prefab/Craft/Enemy" for content/resources/Prefab/Craft/Enemy.json, in name order.
-std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return names;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
-        std::string rel = fs::relative(it->path(), folder, ec).generic_string();
-        names.push_back(rel.substr(0, rel.size() - 5));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
 
 int CheckCommand::Run(std::ostream& out) {
     engine::WorldOptions options;
@@ -70,10 +54,12 @@ int CheckCommand::Run(std::ostream& out) {
         ++files;
         report(world.resources().CheckScene(name));
     }
-    for (const std::string& path : JsonFilesUnder(root / "resources")) {
+    const std::vector<std::string> templates = JsonFilesUnder(root / "resources");
+    for (const std::string& path : templates) {
         ++files;
         report(world.resources().CheckTemplate(path));
     }
+    report(MissionCallCheck::Run(root, scenes, templates));
     out << "checked " << files << " files in " << root.string() << ": " << errors
         << (errors == 1 ? " error" : " errors") << "\n";
     return errors == 0 ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AllTypes.h"
 #include "app/CheckCommand.h"
 #include "engine/Engine.h"
 
@@ -77,6 +78,40 @@ TEST_F(CheckCommandTest, EveryErrorIsReportedWithItsLocation) {
         "resources/Prefab/Craft/Enemy.json has errors\n"
         "checked 5 files in " +
             Root() + ": 5 errors\n");
+}
+
+TEST_F(CheckCommandTest, MissionCallsMustNameAMissionTemplateAndTheGameSceneItsFallback) {
+    kosmara::app::RegisterAllTypes();
+    Write("build.json", R"({"scenes": ["Menu", "GameScene"]})");
+    Write("scenes/Menu.json", R"json([
+      {"name": "Menu", "components": [{"type": "Mainmeu"}]},
+      {"name": "Career", "components": [{"type": "UiButton", "onClick": ["Mainmeu.StartGame('Carrer')"]}]},
+      {"name": "Good", "components": [{"type": "UiButton", "onClick": ["Mainmeu.StartGame('Mission')"]}]},
+      {"name": "Odd", "components": [{"type": "UiButton", "onClick": ["GameUI.RestartGame()", "Mainmeu.StartGame(3)"]}]}
+    ])json");
+    Write("scenes/GameScene.json",
+          R"([{"name": "Bootstrap", "components": [{"type": "LoadGameSceneWithPrefab"}]}])");
+    Write("resources/Prefab/Scenes/Mission.json", R"({"name": "Mission"})");
+    EXPECT_EQ(Run(root_), 1);
+    EXPECT_EQ(
+        out_.str(),
+        "scenes/Menu.json: /1/components/0/onClick/0: \"Mainmeu.StartGame('Carrer')\" starts the mission "
+        "template Prefab/Scenes/Carrer, and there is no resources/Prefab/Scenes/Carrer.json; known missions: "
+        "Mission\n"
+        "scenes/Menu.json: /3/components/0/onClick/1: \"Mainmeu.StartGame(3)\" must name its mission in "
+        "quotes, "
+        "as in Mainmeu.StartGame('Mission1')\n"
+        "scenes/GameScene.json: /0/components/0: LoadGameSceneWithPrefab loads Prefab/Scenes/MainMenu when "
+        "no "
+        "mission was chosen, and there is no resources/Prefab/Scenes/MainMenu.json\n"
+        "checked 6 files in " +
+            Root() + ": 3 errors\n");
+
+    Write("resources/Prefab/Scenes/MainMenu.json", R"({"name": "Training"})");
+    Write("resources/Prefab/Scenes/Carrer.json", R"({"name": "Career"})");
+    Write("scenes/Menu.json", R"json([{"name": "Menu", "components": [{"type": "Mainmeu"}]},
+      {"name": "Career", "components": [{"type": "UiButton", "onClick": ["Mainmeu.StartGame('Carrer')"]}]}])json");
+    EXPECT_EQ(Run(root_), 0) << out_.str();
 }
 
 TEST_F(CheckCommandTest, AMissingContentFolderIsItsOwnFailure) {
