@@ -31,8 +31,8 @@ int ListCommand::Run(std::ostream& out, std::ostream& err) {
     int code = 0;
     engine::Scenes& scenes = world.scenes();
     const std::vector<std::string> buildList = scenes.BuildList();
-    if (!scenes.BuildListErrors().empty()) {
-        err << "kosmara list: content/build.json has errors; run `kosmara check`\n";
+    for (const engine::ContentError& e : scenes.BuildListErrors()) {
+        err << "kosmara list: " << e.ToString() << "\n";
         code = 3;
     }
     std::vector<MissionButton> missions;

@@ -9,16 +9,27 @@
 
 namespace kosmara::app {
 
+namespace {
+
+// An empty name would read as "not given" and quietly start from the main menu.
+const CLI::Validator kNonEmpty(
+    [](std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); }, "",
+    "non-empty");
+
+}  // namespace
+
 void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     PlayOptions* options = &o;
     cmd.add_option("--scene", options->scene,
                    "Start in this scene of content/build.json instead of the main menu; no mission is "
                    "clicked unless --mission names one of its buttons (see `kosmara list`)")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->check(kNonEmpty);
     cmd.add_option("--mission", options->mission,
                    "Click this mission's button in the main menu (or the --scene menu) on the first frame; "
                    "without it the bot clicks the first mission (from the main menu only)")
-        ->type_name("BUTTON");
+        ->type_name("BUTTON")
+        ->check(kNonEmpty);
     cmd.add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
     cmd.add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
     cmd.add_option("--seed", options->seed, "Seed of the world's random generator")->capture_default_str();
@@ -46,9 +57,8 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
         ->type_name("FILE");
     cmd.add_option("--dump-every", options->dumpEvery,
                    "Also dump every this many game seconds, the game time before the extension "
-                   "(dump.json: dump-0010.000.json); needs --dump")
-        ->type_name("SECONDS")
-        ->check(CLI::PositiveNumber);
+                   "(dump.json: dump-0010.000.json); needs --dump; 0: none")
+        ->type_name("SECONDS");
     cmd.add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")
         ->capture_default_str();
     cmd.add_flag("--quiet", options->quiet, "Print only the summary");

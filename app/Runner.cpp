@@ -186,7 +186,8 @@ int Runner::Run() {
     const bool namedScene = !options_.scene.empty();
     if (namedScene) {
         if (scenes.BuildList().empty() && !scenes.BuildListErrors().empty()) {
-            err_ << "kosmara play: content/build.json has errors; run `kosmara check`\n";
+            for (const engine::ContentError& e : scenes.BuildListErrors())
+                err_ << "kosmara play: " << e.ToString() << "\n";
             return 3;
         }
         if (scenes.BuildIndexOf(options_.scene) < 0) {
