@@ -25,9 +25,11 @@ class BrightmothTest : public engine::Behaviour {
     // myObject's local position when this component started.
     const engine::Vector3& restPosition() const { return originalPos; }
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnStart() override;
     void OnUpdate() override;
-    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void StartAnim();

@@ -17,6 +17,8 @@ class CameraLookObject : public engine::Behaviour {
     bool smoothRotation = true;
     float rotationDamping = 10;
 
-    void OnUpdate() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnUpdate() override;
 };

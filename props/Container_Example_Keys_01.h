@@ -24,10 +24,12 @@ class Container_Example_Keys_01 : public engine::Behaviour {
     // The material instance the button's colour is set on.
     engine::Material* material() const;
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnPointerOver() override;
-    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void ButtonAnimEnd();

@@ -31,8 +31,10 @@ class Container_Open_Close : public engine::Behaviour {
     // Moves the door toward containerAnimSwitch.
     void ContainerAnimStart();
 
-    void OnStart() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnStart() override;
 
 private:
     void ContainerAnimEnd();

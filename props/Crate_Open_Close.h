@@ -30,9 +30,11 @@ class Crate_Open_Close : public engine::Behaviour {
     // Moves the lid toward crateAnimSwitch.
     void CrateAnimStart();
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnStart() override;
     void OnPointerOver() override;
-    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void CrateAnimEnd();

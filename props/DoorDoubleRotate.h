@@ -27,10 +27,12 @@ class DoorDoubleRotate : public engine::Behaviour {
 
     bool isOpening() const { return opening; }
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnUpdate() override;
     void OnTriggerBegin(engine::Collider& other) override;
     void OnTriggerEnd(engine::Collider& other) override;
-    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void PlaySound();

@@ -27,11 +27,13 @@ class DoorDoubleSlide : public engine::Behaviour {
     float openFraction() const { return point; }
     bool isOpening() const { return opening; }
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnTriggerBegin(engine::Collider& other) override;
     void OnTriggerEnd(engine::Collider& other) override;
-    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void PlaySound();

@@ -19,8 +19,10 @@ class LedFlash : public engine::Behaviour {
     // Delay step between two neighbouring lights, seconds.
     float repeatTime = 0.1f;
 
-    void OnStart() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnStart() override;
 
 private:
     void modifyDelay();

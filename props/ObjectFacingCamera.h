@@ -13,6 +13,7 @@ class Camera;
 class ObjectFacingCamera : public engine::Behaviour {
     KOSMARA_COMPONENT(ObjectFacingCamera, engine::Behaviour)
 
+protected:
     void OnStart() override;
     void OnAfterUpdate() override;
 

@@ -23,8 +23,10 @@ class ParticleAttraction : public engine::Behaviour {
     // The point the particles are drawn to.
     engine::Ref<engine::Transform> Target;
 
-    void OnUpdate() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnUpdate() override;
 
 private:
     engine::Ref<engine::ParticleSystem> system;

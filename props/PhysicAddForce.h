@@ -23,9 +23,11 @@ class PhysicAddForce : public engine::Behaviour {
     float torque = 0;
     WhatButton theButton = WhatButton::Left;
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnStart() override;
     void OnPhysicsStep() override;
-    void Fields(engine::FieldVisitor& f) override;
 
 private:
     engine::Ref<engine::RigidBody> rb;

@@ -14,8 +14,10 @@ class PhysicAddTorqueAtStart : public engine::Behaviour {
 
     float torque = 0;
 
-    void OnStart() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnStart() override;
 
 private:
     engine::Ref<engine::RigidBody> rb;

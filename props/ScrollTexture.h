@@ -18,9 +18,11 @@ class ScrollTexture : public engine::Behaviour {
     // The renderer whose material scrolls; set to the renderer on this object on the first frame.
     engine::Ref<engine::Renderer> rend;
 
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
     void OnStart() override;
     void OnUpdate() override;
-    void Fields(engine::FieldVisitor& f) override;
 };
 
 }  // namespace brightmoth::hullworks

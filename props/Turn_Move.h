@@ -19,8 +19,10 @@ class Turn_Move : public engine::Behaviour {
     // True: the world axes; false: the object's own.
     bool World = false;
 
-    void OnUpdate() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnUpdate() override;
 };
 
 }  // namespace brightmoth::hullworks
