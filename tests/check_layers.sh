@@ -30,5 +30,12 @@ for folder in "${!allowed[@]}"; do
     esac
   done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*"[^"/]+/' "$folder" 2>/dev/null)
 done
+# The Bullet side of the physics is private to engine/physics.
+while IFS= read -r line; do
+  echo "${line%%:*} includes engine/physics/internal/, which only engine/physics/ may use"
+  bad=1
+done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"]engine/physics/internal/' \
+           engine packages kit game weapons scenery craft rover props viewer app tests bench 2>/dev/null |
+         grep -v '^engine/physics/')
 [ $bad -eq 0 ] && echo "layering: all includes point the allowed way"
 exit $bad

@@ -3,11 +3,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/BodyState.h"
-#include "engine/physics/ColliderState.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BodyState.h"
+#include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/PhysicsScene.h"
 
 namespace engine {
 

@@ -35,8 +35,8 @@ struct ColliderGeometry {
         return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
                a.height == b.height && a.direction == b.direction && a.meshId == b.meshId &&
                a.meshVertices == b.meshVertices && a.meshVertexCount == b.meshVertexCount &&
-               a.meshTriangles == b.meshTriangles && a.meshTriangleCount == b.meshTriangleCount && a.meshVersion == b.meshVersion &&
-               a.convex == b.convex;
+               a.meshTriangles == b.meshTriangles && a.meshTriangleCount == b.meshTriangleCount &&
+               a.meshVersion == b.meshVersion && a.convex == b.convex;
     }
 };
 

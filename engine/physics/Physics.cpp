@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/ForceProvider.h"
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/internal/PhysicsScene.h"
 #include "engine/render/Camera.h"
 
 namespace engine {

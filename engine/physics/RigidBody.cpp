@@ -4,10 +4,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/BodyState.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/internal/BodyState.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PhysicsScene.h"
 
 namespace engine {
 namespace {

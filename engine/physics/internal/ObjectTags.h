@@ -3,8 +3,8 @@
 #pragma once
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
-#include "engine/physics/BodyState.h"
-#include "engine/physics/ColliderState.h"
+#include "engine/physics/internal/BodyState.h"
+#include "engine/physics/internal/ColliderState.h"
 
 namespace engine {
 

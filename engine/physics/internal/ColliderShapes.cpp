@@ -1,5 +1,5 @@
 // Collider shapes: boxes, spheres and capsules as Bullet primitives, meshes as triangle trees or hulls.
-#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/internal/ColliderShapes.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>

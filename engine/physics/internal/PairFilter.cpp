@@ -1,7 +1,7 @@
 // Broadphase pair rules, decided from the states the collision objects carry.
-#include "engine/physics/PairFilter.h"
+#include "engine/physics/internal/PairFilter.h"
 
-#include "engine/physics/ObjectTags.h"
+#include "engine/physics/internal/ObjectTags.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // Analytic ray tests: a quadratic for spheres and the capsule's side, slabs for boxes.
-#include "engine/physics/ShapeRaycast.h"
+#include "engine/physics/internal/ShapeRaycast.h"
 
 #include <cmath>
 #include <limits>

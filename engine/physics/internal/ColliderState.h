@@ -16,7 +16,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderGeometry.h"
-#include "engine/physics/RayShape.h"
+#include "engine/physics/internal/RayShape.h"
 
 namespace engine {
 

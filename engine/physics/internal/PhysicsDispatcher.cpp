@@ -1,9 +1,9 @@
 // IgnoreCollision at the level of whole collision objects.
-#include "engine/physics/PhysicsDispatcher.h"
+#include "engine/physics/internal/PhysicsDispatcher.h"
 
-#include "engine/physics/IgnoreSet.h"
-#include "engine/physics/ObjectTags.h"
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/internal/IgnoreSet.h"
+#include "engine/physics/internal/ObjectTags.h"
+#include "engine/physics/internal/PhysicsScene.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <LinearMath/btVector3.h>
 
-#include "engine/physics/RayShape.h"
+#include "engine/physics/internal/RayShape.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // Building a collider's Bullet shape from its fields and world scale (internal to engine/physics).
 #pragma once
-#include "engine/physics/ColliderState.h"
+#include "engine/physics/internal/ColliderState.h"
 
 namespace engine {
 

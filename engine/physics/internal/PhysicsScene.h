@@ -1,8 +1,9 @@
 // The Bullet side of a world's physics (internal to engine/physics): the Bullet world, the states of
 // simulated bodies and colliders, taking over game-side changes, stepping, writing poses back, queries.
 //
-// Sections of PhysicsScene.cpp: set-up | bodies and colliders joining and leaving | sync (game side to
-// Bullet) | building bodies | step | queries | ignore pairs.
+// Source files by concern: PhysicsScene.cpp (set-up, joining and leaving, ignore pairs),
+// PhysicsSceneSync.cpp (game side to Bullet), PhysicsSceneBuild.cpp (centre of mass, shape and
+// inertia, flags), PhysicsSceneStep.cpp (forces, step, write-back), PhysicsSceneQueries.cpp (rays).
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
@@ -13,16 +14,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/BodyState.h"
-#include "engine/physics/ChunkPool.h"
 #include "engine/physics/ColliderFilter.h"
-#include "engine/physics/ColliderState.h"
-#include "engine/physics/ContactTracker.h"
-#include "engine/physics/IgnoreSet.h"
-#include "engine/physics/PairFilter.h"
-#include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerQuery.h"
+#include "engine/physics/internal/BodyState.h"
+#include "engine/physics/internal/ChunkPool.h"
+#include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/IgnoreSet.h"
+#include "engine/physics/internal/PairFilter.h"
+#include "engine/physics/internal/PhysicsDispatcher.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Ignored collider pairs, with a partner list per collider for quick "has any" checks and clean-up.
-#include "engine/physics/IgnoreSet.h"
+#include "engine/physics/internal/IgnoreSet.h"
 
 #include <algorithm>
 

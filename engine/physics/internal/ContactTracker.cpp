@@ -1,16 +1,16 @@
 // Contact and trigger pairs: gathered from Bullet's contact manifolds after each step, compared with the
 // pairs of the step before, and delivered as begin/end calls.
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/Contact.h"
-#include "engine/physics/ObjectTags.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ObjectTags.h"
 
 namespace engine {
 namespace {

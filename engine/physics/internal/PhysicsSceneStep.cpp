@@ -1,0 +1,112 @@
+// PhysicsScene: forces, gravity and drag into velocities, the step, and poses written back.
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PhysicsScene.h"
+#include "engine/physics/internal/SceneHelpers.h"
+
+namespace engine {
+
+using scene::ChainKey;
+using scene::PrefetchAhead;
+using scene::PrefetchPointees;
+
+namespace {
+
+void ClearForces(BodyState& b) {
+    if (!b.hasForces) return;
+    b.force = b.acceleration = b.impulse = b.velocityChange = Vector3();
+    b.torque = b.angularAcceleration = b.angularImpulse = b.angularVelocityChange = Vector3();
+    b.hasForces = false;
+}
+
+void WriteTransform(Transform& t, const btTransform& pose) {
+    const Vector3 p = FromBt(pose.getOrigin());
+    const Quaternion q = FromBt(pose.getRotation());
+    if (!t.parent()) {
+        t.SetLocalPosition(p);
+        t.SetLocalRotation(q);
+    } else {
+        t.SetPosition(p);
+        t.SetRotation(q);
+    }
+}
+
+}  // namespace
+
+void PhysicsScene::ApplyForces(BodyState& b, float dt) {
+    btRigidBody* body = b.body;
+    b.forced = true;
+    b.activeInStep = false;
+    if (!body || !b.inWorld || b.kinematic) {
+        ClearForces(b);
+        return;
+    }
+    if (b.hasForces) body->activate();
+    if (!body->isActive()) {
+        b.stepVelocity = Vector3();  // asleep: still
+        return;
+    }
+    b.activeInStep = true;
+    btVector3 v = body->getLinearVelocity();
+    btVector3 w = body->getAngularVelocity();
+    if (b.hasForces) {
+        const float invMass = body->getInvMass();
+        v += ToBt((b.force * invMass + b.acceleration) * dt + b.impulse * invMass + b.velocityChange);
+        w += body->getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angularImpulse) +
+             ToBt(b.angularAcceleration * dt + b.angularVelocityChange);
+        ClearForces(b);
+    }
+    if (b.useGravity) v += ToBt(physics_.gravity * dt);
+    if (b.drag != 0) v *= std::max(0.0f, 1.0f - b.drag * dt);
+    if (b.angularDrag != 0) w *= std::max(0.0f, 1.0f - b.angularDrag * dt);
+    if (b.constraints != 0) {
+        v *= body->getLinearFactor();
+        w *= body->getAngularFactor();
+    }
+    body->setLinearVelocity(v);
+    body->setAngularVelocity(w);
+    b.stepVelocity = FromBt(v);
+}
+
+void PhysicsScene::WriteBack() {
+    const size_t count = bodies_.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(bodies_, i, PrefetchPointees);
+        BodyState& b = *bodies_[i];
+        if (!b.activeInStep) continue;
+        btRigidBody& body = *b.body;
+        const float maxW = b.maxAngularVelocity;
+        const btVector3 w = body.getAngularVelocity();
+        if (maxW >= 0 && w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
+        const btTransform& pose = body.getWorldTransform();
+        if (b.offsetIdentity) {
+            WriteTransform(*b.transform, pose);
+        } else {
+            WriteTransform(*b.transform, pose * b.offsetInverse);
+        }
+        b.poseKey = ChainKey(b.transform);
+        if (!b.triggers.empty()) {
+            const btTransform object = b.offsetIdentity ? pose : pose * b.offsetInverse;
+            for (ColliderState* c : b.triggers)
+                if (c->object) c->object->setWorldTransform(object * c->local);
+        }
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    Sync(dt);
+    world3d_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    contacts_.Gather(*dispatcher_);
+    aabbsStale_ = true;
+    dirty_ = true;  // the next query takes over what the contact calls change
+}
+
+}  // namespace engine
