@@ -262,10 +262,20 @@ TEST_F(HalvernModesTest, KeysWhileRunningAreIgnored) {
     ExpectState(s, 1, 1, 0, 1);
     RunFor(6, 0.25f);
     ExpectState(s, 1, 0, 1, 1);
-    // The running flag is clear while flaps still move; a brake now takes their tweens over.
-    EXPECT_FALSE(TurnedAboutX(s.Part("reactorRightForwardFlapA"), -90));
+    // The running flag is clear while flaps still move; a brake now takes their tweens over: they
+    // stop where they are, wait out the brake's delay there and end 90 degrees further on.
+    engine::SceneObject& flap = s.Part("reactorRightForwardFlapA");
+    float at = flap.transform().localEulerAngles().x;
+    at = at > 180 ? at - 360 : at;
+    EXPECT_LT(at, -10);
+    EXPECT_GT(at, -80);
     Tap(engine::Key::B);
     ExpectState(s, 2, 1, 1, 0);
+    RunFor(2.75f, 0.25f);
+    EXPECT_TRUE(TurnedAboutX(flap, at));
+    RunFor(kAllStill, 0.25f);
+    EXPECT_TRUE(TurnedAboutX(flap, at + 90));
+    EXPECT_TRUE(TurnedAboutX(s.Part("reactorLeftForward"), 0));  // its cruise tween had ended: -35 + 35
 }
 
 TEST_F(HalvernModesTest, GAndBInOneFrameStartOnlyTheG) {
