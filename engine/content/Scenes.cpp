@@ -115,6 +115,10 @@ void Scenes::Load(int buildIndex) {
     pendingIndex_ = buildIndex;
 }
 
+void Scenes::Unload() {
+    world_.UnloadScene();
+}
+
 void Scenes::ApplyPendingLoad() {
     if (pending_.empty()) return;
     std::string name = std::move(pending_);

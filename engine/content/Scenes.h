@@ -25,6 +25,9 @@ public:
     // current scene and instantiates the requested one's roots.
     void ApplyPendingLoad();
     bool HasPendingLoad() const { return !pending_.empty(); }
+    // Removes every object of the current scene now (OnDisable and OnDestroy run). For runners and
+    // tests between frames; from game code ask for a Load, which unloads at the end of the frame.
+    void Unload();
 
     // The scene loaded last; empty before the first load.
     const std::string& ActiveName() const { return active_; }

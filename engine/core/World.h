@@ -153,7 +153,21 @@ public:
         return static_cast<S&>(*systems_.back());
     }
 
-    // ---- For engine services
+private:
+    // The frame-internal entry points below are for the engine's own services, which are friends:
+    // scene loading unloads, the GUI and rendering run their hook passes, physics delivers contacts,
+    // triggers and the pointer. Game code reaches none of them.
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class Transform;
+    friend class Scenes;
+    friend class Gui;
+    friend class Rendering;
+    friend class Physics;
+    friend class ContactTracker;
+    template <class F>
+    friend void CallGuarded(Component& c, const char* what, F&& f);
+
     // Runs a hook on a behaviour; an exception becomes an error line naming the component.
     template <class F>
     void Guard(Component& c, const char* hook, F&& f) {
@@ -168,7 +182,7 @@ public:
     // Calls f(behaviour) for each active, enabled, started behaviour of `object` that has `hook`.
     template <class F>
     void ForEachWithHook(SceneObject& object, Hook hook, const char* hookName, F&& f);
-    // Removes every object of the scene (with OnDisable and OnDestroy); used by scene loading.
+    // Removes every object of the scene (with OnDisable and OnDestroy); scene loading and teardown.
     void UnloadScene();
     // Runs OnGui of every behaviour that has it, in creation order (one GUI pass).
     void RunGuiHooks();
@@ -178,11 +192,6 @@ public:
     // Routine scheduling (Behaviour::StartRoutine).
     void StartRoutine(Behaviour& owner, Routine routine);
     void StopRoutines(Behaviour& owner);
-
-private:
-    friend class SceneObject;
-    friend class Behaviour;
-    friend class Transform;
 
     struct DelayedDestroy {
         double due;
@@ -224,7 +233,20 @@ private:
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     void TearDownTree(SceneObject& o);  // OnDisable, OnDestroy and unregistering of a subtree
+    // Depth first from `root` in child order: each object `enter` accepts (a refused one's subtree is
+    // skipped), appended to `order` when given. The one walk behind activation, deactivation and the
+    // marking of a scene's roots.
+    template <class Enter>
+    static void WalkSubtree(SceneObject& root, Enter&& enter, std::vector<Ref<SceneObject>>* order);
+    // Walk steps: mark an object active in the hierarchy when it is active itself; mark an active one
+    // inactive.
+    static bool MarkActive(SceneObject& o);
+    static bool MarkInactive(SceneObject& o);
     SceneObject* CloneTree(const SceneObject& src, std::unordered_map<uint32_t, Object*>& map, bool live);
+    // The one way a copy enters the scene: cloned with its references remapped, posed (at `position`
+    // and `rotation` when given, else where a live original is in the world), made a root, registered
+    // and activated.
+    SceneObject* Place(const SceneObject& original, const Vector3* position, const Quaternion* rotation);
     SceneObject* FinishInstantiate(SceneObject* copy, const std::unordered_map<uint32_t, Object*>& map);
     Component* InstantiateComponent(const Component* c, const Vector3* position, const Quaternion* rotation);
     ObjectIndex<Component>& TypeList(const TypeInfo& t) const;
@@ -282,6 +304,22 @@ void World::ForEachWithTag(std::string_view tag, F&& f) const {
         SceneObject* o = list.At(i);
         if (o && o->activeInHierarchy()) f(*o);
     }
+}
+
+// Runs game code on behalf of component `c` from outside its hooks (UI bindings, tween and advert
+// callbacks): an exception becomes an error line naming the component and `what`, as for a hook, and
+// the caller goes on.
+template <class F>
+void CallGuarded(Component& c, const char* what, F&& f) {
+    c.world().Guard(c, what, std::forward<F>(f));
+}
+
+template <class Enter>
+void World::WalkSubtree(SceneObject& root, Enter&& enter, std::vector<Ref<SceneObject>>* order) {
+    if (!enter(root)) return;
+    if (order) order->emplace_back(root);
+    for (Transform* c : root.transform_->children_)
+        WalkSubtree(c->object(), enter, order);
 }
 
 template <class F>

@@ -87,6 +87,16 @@ public:
     // Takes over transform and field changes now rather than at the next step or query.
     void SyncTransforms();
 
+    // Counts of simulated rigid bodies and colliders.
+    int bodyCount() const;
+    int colliderCount() const;
+
+private:
+    friend class World;  // the frame loop drives the three steps below
+    friend class Collider;
+    friend class RigidBody;
+    PhysicsScene& scene() { return *scene_; }
+
     // Frame step 3, once per fixed step, after OnPhysicsStep of all behaviours: the force providers,
     // then the simulation.
     void Simulate(float fixedDelta);
@@ -95,15 +105,6 @@ public:
     // Frame step 4: OnPointerOver on the object whose collider is under the pointer (a ray from the main
     // camera through the pointer position, within the camera's clipping range and culling mask).
     void DispatchPointerOver();
-
-    // Counts of simulated rigid bodies and colliders.
-    int bodyCount() const;
-    int colliderCount() const;
-
-private:
-    friend class Collider;
-    friend class RigidBody;
-    PhysicsScene& scene() { return *scene_; }
 
     void RunForceProviders(float fixedDelta);
 

@@ -123,7 +123,7 @@ void UiEvent::Invoke(Component& source, const char* eventName, const MessageArg&
             if (!m) continue;
             std::string error;
             bool ok = true;
-            world.Guard(*target, c.method.c_str(), [&] { ok = m->Invoke(*target, arg, error); });
+            CallGuarded(*target, c.method.c_str(), [&] { ok = m->Invoke(*target, arg, error); });
             if (!ok) log.Error(Where(control, i, c.text) + ": " + error);
         }
     }
@@ -132,7 +132,7 @@ void UiEvent::Invoke(Component& source, const char* eventName, const MessageArg&
     for (const auto& entry : listeners) {
         if (!self) return;
         const Listener& fn = entry.second;
-        world.Guard(source, eventName, [&] { fn(value); });
+        CallGuarded(source, eventName, [&] { fn(value); });
     }
 }
 

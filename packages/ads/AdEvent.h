@@ -55,7 +55,7 @@ public:
             if (h.bound) {
                 engine::Component* c = h.receiver.get();
                 if (!c) continue;
-                world.Guard(*c, eventName, [&] { h.fn(c, args); });
+                engine::CallGuarded(*c, eventName, [&] { h.fn(c, args); });
                 continue;
             }
             try {

@@ -181,7 +181,7 @@ void TweenSystem::OnFrameUpdate(engine::World& world) {
         for (size_t c = 0; c < finishing_.size(); ++c) {
             engine::Component* receiver = finishing_[c].receiver.get();
             if (!receiver) continue;
-            world.Guard(*receiver, "OnTweenComplete", [&] { finishing_[c].fn(*receiver); });
+            engine::CallGuarded(*receiver, "OnTweenComplete", [&] { finishing_[c].fn(*receiver); });
         }
         finishing_.clear();
     }

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (t.ok() || s.ok()) {
         world->RunFrame(1.0f / 60.0f);
-        world->UnloadScene();
+        world->scenes().Unload();
         content_test::ContentCounter::Seen().clear();
     }
     AssetCatalogue assets;

@@ -42,6 +42,8 @@ public:
     PlayerController* player = nullptr;
     std::vector<const engine::GuiSkin*> skins;
     std::vector<bool> active;
+
+protected:
     void OnGui() override {
         if (spoil) {
             world().gui().SetSkin(otherSkin);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Scenes.h"
 #include "packages/tween/TweenSystem.h"
 #include "support/TestWorld.h"
 
@@ -413,7 +414,7 @@ TEST_F(TweenTest, CancelStopsWhereItIsWithoutCallbacks) {
 TEST_F(TweenTest, SceneUnloadDropsEveryTween) {
     SceneObject& o = Make("Part");
     Tween::MoveLocalY(o, 1, 1);
-    world->UnloadScene();
+    world->scenes().Unload();
     EXPECT_EQ(Tweens().runningCount(), 0u);
     Frame();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SceneryTestSupport.h"
+#include "engine/content/Scenes.h"
 #include "engine/gui/DrawCommand.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -161,7 +162,7 @@ TEST_F(SpaceSceneSwitcherTest, AnEmptyArrayLogsTheErrorThenTheWarningAndShowsNot
 
 TEST_F(SpaceSceneSwitcherTest, TheClassWideListOutlivesASceneLoadAndIndexSwitchesUseIt) {
     Switcher(Mode::LOAD_ON_DEMAND, scenes);
-    world->UnloadScene();
+    world->scenes().Unload();
     Frame();
     // The next scene's switcher lists other templates; its index still reaches the first list.
     Ref<SceneObject> other1(Scene("Far1")), other2(Scene("Far2"));
