@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 
 namespace kosmara::app {
+
 namespace fs = std::filesystem;
 
 int CheckCommand::Run(std::ostream& out) {
@@ -40,7 +41,7 @@ int CheckCommand::Run(std::ostream& out) {
 
     ++files;
     report(world.scenes().BuildListErrors());
-    const std::vector<std::string> scenes = JsonFilesUnder(root / "scenes");
+    const std::vector<std::string> scenes = JsonFilesUnder(root / "scenes", true);
     const auto& buildList = world.scenes().BuildList();
     for (size_t i = 0; i < buildList.size(); ++i) {
         if (std::find(scenes.begin(), scenes.end(), buildList[i]) != scenes.end()) continue;
@@ -48,13 +49,13 @@ int CheckCommand::Run(std::ostream& out) {
                  "scene '" + buildList[i] + "' has no file scenes/" + buildList[i] + ".json", true}});
     }
 
-    files += JsonFilesUnder(root / "assets").size();
+    files += JsonFilesUnder(root / "assets", true).size();
     report(world.resources().CheckAssets());
     for (const std::string& name : scenes) {
         ++files;
         report(world.resources().CheckScene(name));
     }
-    const std::vector<std::string> templates = JsonFilesUnder(root / "resources");
+    const std::vector<std::string> templates = JsonFilesUnder(root / "resources", true);
     for (const std::string& path : templates) {
         ++files;
         report(world.resources().CheckTemplate(path));

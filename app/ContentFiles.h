@@ -7,6 +7,8 @@
 namespace kosmara::app {
 
 // "Prefab/Craft/Enemy" for FOLDER/Prefab/Craft/Enemy.json, in name order; empty for a missing folder.
-std::vector<std::string> JsonFilesUnder(const std::filesystem::path& folder);
+// Names are the entries' own paths, links not followed. `everyEntry`: also entries that are not regular
+// files (folders and FIFOs named *.json, dangling links), so a check can say what is wrong with them.
+std::vector<std::string> JsonFilesUnder(const std::filesystem::path& folder, bool everyEntry = false);
 
 }  // namespace kosmara::app

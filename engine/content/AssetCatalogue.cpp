@@ -6,14 +6,13 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/content/ErrorList.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/JsonPointer.h"
 #include "engine/content/JsonText.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -211,24 +210,28 @@ std::vector<ContentError> AssetCatalogue::AddFolder(const std::filesystem::path&
     if (!fs::is_directory(folder, ec)) return {};
     std::vector<fs::path> paths;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) paths.push_back(it->path());
+        if (it->path().extension() == ".json") paths.push_back(it->path());
     std::sort(paths.begin(), paths.end());
+    const fs::path base = fs::weakly_canonical(folder, ec);
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<ContentError> errors;
     for (const fs::path& p : paths) {
         const std::string name = label + "/" + p.filename().string();
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) {
-            errors.push_back({name, "", 0, 0, "cannot read the file", false});
+        // A link may point anywhere; what it leads to must be a file of this folder.
+        const fs::path real = fs::weakly_canonical(p, ec);
+        if (!ec && real.parent_path() != base) {
+            errors.push_back(
+                {name, "", 0, 0,
+                 "the path leaves the content root (it leads to " + TextFile::Printable(real.string()) + ")",
+                 false});
             continue;
         }
-        if (text.str().size() > kMaxFileBytes) {
-            errors.push_back({name, "", 0, 0, "the file is larger than 16 MB", false});
+        TextFile::Result read = TextFile::Read(p.string(), kMaxFileBytes);
+        if (!read.ok()) {
+            errors.push_back({name, "", 0, 0, read.reason, false});
             continue;
         }
-        files.emplace_back(name, text.str());
+        files.emplace_back(name, std::move(read.text));
     }
     modelRoot_ = folder.parent_path();
     std::vector<ContentError> more = Add(files);

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "engine/core/TextFile.h"
+
 namespace engine {
 
 std::string ContentPath::Problem(std::string_view path) {
@@ -48,7 +50,8 @@ bool ContentPath::Resolve(const std::filesystem::path& root, std::string_view fo
     auto c = candidate.begin();
     for (; b != base.end(); ++b, ++c) {
         if (c == candidate.end() || *b != *c) {
-            why = "the path leaves the content root";
+            why = "the path leaves the content root (it leads to " + TextFile::Printable(candidate.string()) +
+                  ")";
             return false;
         }
     }

@@ -1,18 +1,17 @@
 // Resource, scene and asset loading with a per-path cache.
 #include "engine/content/Resources.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
-constexpr uintmax_t kMaxFileBytes = 16u << 20;
+constexpr size_t kMaxFileBytes = 16u << 20;
 
 // The repository's content folder, found from this source file's place (engine/content/).
 std::filesystem::path BuiltInContentRoot() {
@@ -69,19 +68,22 @@ Resources::Entry& Resources::LoadEntry(ContentKind kind, const std::string& path
     std::filesystem::path file;
     std::string why;
     if (!ContentPath::Resolve(contentRoot(), folder, path, file, why)) return fail(State::Broken, why);
-    if (!std::filesystem::exists(file, ec)) return fail(State::Missing, "no such file");
-    if (!std::filesystem::is_regular_file(file, ec)) return fail(State::Broken, "not a regular file");
-    const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes)
-        return fail(State::Broken, ec ? "cannot read the file" : "the file is larger than 16 MB");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) return fail(State::Broken, "cannot read the file");
+    // Read only as a regular file of bounded size: a FIFO would block, a device never end.
+    TextFile::Result read = TextFile::Read(file.string(), kMaxFileBytes);
+    if (read.status == TextFile::Status::Missing) {
+        const std::filesystem::path link = contentRoot() / folder / (path + ".json");
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(link, ec)))
+            return fail(State::Missing,
+                        "it is a link to " +
+                            TextFile::Printable(std::filesystem::read_symlink(link, ec).string()) +
+                            ", which does not exist");
+        return fail(State::Missing, "no such file");
+    }
+    if (!read.ok()) return fail(State::Broken, read.reason);
 
     if (kind == ContentKind::Template) loading_.push_back(path);
     LoadedContent loaded = ContentLoader(*this, e.file, kind == ContentKind::Template ? path : std::string())
-                               .Load(text.str(), kind);
+                               .Load(read.text, kind);
     if (kind == ContentKind::Template) loading_.pop_back();
     if (!loaded.ok()) {
         e.errors = std::move(loaded.errors);

@@ -1,5 +1,6 @@
 // `kosmara check`: every error of every content file with its location, a count, and the exit code.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -117,6 +118,41 @@ TEST_F(CheckCommandTest, MissionCallsMustNameAMissionTemplateAndTheGameSceneItsF
 TEST_F(CheckCommandTest, AMissingContentFolderIsItsOwnFailure) {
     EXPECT_EQ(Run(root_ / "nope"), 2);
     EXPECT_EQ(out_.str(), "kosmara check: no content folder at " + Root() + "/nope\n");
+}
+
+// What is at a content path is reported as it is: a folder or FIFO named *.json, a link leading out of
+// the content root (under its own name, with where it leads), a link to nothing.
+TEST_F(CheckCommandTest, PathsThatAreNotContentFilesAreReportedWithTheRealReason) {
+    const fs::path outside = root_.string() + "-outside.json";
+    std::ofstream(outside) << R"({"name": "Outside"})";
+    fs::create_directories(root_ / "resources/Folder.json");
+    ASSERT_EQ(::mkfifo((root_ / "resources/Fifo.json").c_str(), 0644), 0);
+    fs::create_symlink(outside, root_ / "resources/Out.json");
+    fs::create_symlink("../../../" + outside.filename().string(), root_ / "resources/Prefab/Up.json");
+    fs::create_symlink("Nowhere.json", root_ / "resources/Dangling.json");
+    fs::create_symlink("Prefab/Mission.json", root_ / "resources/Inside.json");  // fine: stays inside
+    ASSERT_EQ(::mkfifo((root_ / "scenes/Pipe.json").c_str(), 0644), 0);
+    fs::create_directories(root_ / "assets");
+    fs::create_symlink(outside, root_ / "assets/Out.json");
+    ASSERT_EQ(::mkfifo((root_ / "assets/Pipe.json").c_str(), 0644), 0);
+    const std::string leads = fs::weakly_canonical(outside).string();
+    EXPECT_EQ(Run(root_), 1);
+    EXPECT_EQ(out_.str(), "assets/Out.json: the path leaves the content root (it leads to " + leads +
+                              ")\n"
+                              "assets/Pipe.json: it is a FIFO, not a regular file\n"
+                              "scenes/Pipe.json: it is a FIFO, not a regular file\n"
+                              "resources/Dangling.json: it is a link to Nowhere.json, which does not exist\n"
+                              "resources/Fifo.json: it is a FIFO, not a regular file\n"
+                              "resources/Folder.json: it is a folder, not a regular file\n"
+                              "resources/Out.json: the path leaves the content root (it leads to " +
+                              leads +
+                              ")\n"
+                              "resources/Prefab/Up.json: the path leaves the content root (it leads to " +
+                              leads +
+                              ")\n"
+                              "checked 13 files in " +
+                              Root() + ": 8 errors\n");
+    fs::remove(outside);
 }
 
 }  // namespace
