@@ -273,6 +273,11 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
 
 bool FieldReader::ReadList(const FieldRef& f, const Json& v, const std::string& p) {
     if (!v.is_array()) return Fail(p, "a list", v);
+    if (v.size() > kMaxListLength) {
+        errors_.At(p, "a list has at most " + std::to_string(kMaxListLength) + " elements, got " +
+                          std::to_string(v.size()));
+        return false;
+    }
     f.list->resize(f.ptr, v.size());
     bool ok = true;
     for (size_t i = 0; i < v.size(); ++i)

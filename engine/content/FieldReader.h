@@ -15,6 +15,10 @@ class FieldReader {
 public:
     enum RefForms : unsigned { kObjectRefs = 1, kTemplateRefs = 2, kAssetRefs = 4, kAllRefs = 7 };
 
+    // Longer lists are refused: every instance copies its template's lists, so one huge list in a
+    // small file would cost memory for each copy (objects per file are capped for the same reason).
+    static constexpr size_t kMaxListLength = 10000;
+
     FieldReader(ErrorList& errors, std::vector<PendingRef>& refs, unsigned allowedRefs = kAllRefs)
         : errors_(errors), refs_(refs), allowed_(allowedRefs) {}
 

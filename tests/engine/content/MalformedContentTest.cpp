@@ -1,6 +1,7 @@
 // Malformed content: each rule gives an exact error at an exact location, and the file loads nothing.
 #include <gtest/gtest.h>
 
+#include "engine/content/FieldReader.h"
 #include "tests/engine/content/ContentFixture.h"
 
 using namespace engine;
@@ -17,6 +18,14 @@ struct Case {
 
 std::string Deep(int levels) {
     return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
+
+// "[0, 0, ..., 0]" with `n` elements.
+std::string ListOf(size_t n) {
+    std::string s = "[";
+    for (size_t i = 0; i < n; ++i)
+        s += i ? ", 0" : "0";
+    return s + "]";
 }
 
 const std::vector<Case>& Cases() {
@@ -55,6 +64,10 @@ const std::vector<Case>& Cases() {
           "resources/T.json: /components/0/arms/0/grip: unknown field of ProbeArm; its fields are reach, "
           "hand",
           "resources/T.json: /components/0/arms/1/reach: expected a number, got \"far\""}},
+        {"a list longer than the limit",
+         R"({"components": [{"type": "ContentProbe", "numbers": )" + ListOf(FieldReader::kMaxListLength + 1) +
+             "}]}",
+         {"resources/T.json: /components/0/numbers: a list has at most 10000 elements, got 10001"}},
         {"dangling reference",
          R"({"name": "A", "components": [{"type": "ContentProbe", "target": {"ref": "A/Missing"}}]})",
          {"resources/T.json: /components/0/target/ref: no object at 'A/Missing' in this file"}},
