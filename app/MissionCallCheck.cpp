@@ -2,11 +2,10 @@
 #include "app/MissionCallCheck.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/JsonPointer.h"
 #include "engine/content/JsonText.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/UiCall.h"
 
 namespace kosmara::app {
@@ -89,12 +88,11 @@ private:
 };
 
 bool ReadJson(const std::filesystem::path& path, const std::string& file, engine::Json& doc) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
+    // As the loader reads: regular files only (a FIFO named *.json would block), of bounded size.
+    engine::TextFile::Result read = engine::TextFile::Read(path.string(), 16u << 20);
+    if (!read.ok()) return false;
     engine::ContentError ignored;
-    return engine::JsonText::Parse(text.str(), file, doc, ignored);
+    return engine::JsonText::Parse(read.text, file, doc, ignored);
 }
 
 }  // namespace
