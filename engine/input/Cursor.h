@@ -1,6 +1,7 @@
 // Cursor: the pointer cursor's lock mode and visibility. Headless worlds only keep the state; a
 // window source applies it.
 #pragma once
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -13,3 +14,6 @@ public:
 };
 
 }  // namespace engine
+
+KOSMARA_ENUM(engine::CursorLockMode, {"None", engine::CursorLockMode::None},
+             {"Locked", engine::CursorLockMode::Locked}, {"Confined", engine::CursorLockMode::Confined})

@@ -5,6 +5,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
     r.Register<SphereCollider>("SphereCollider");
     r.Register<CapsuleCollider>("CapsuleCollider");
     r.Register<MeshCollider>("MeshCollider");
+    r.Register<WheelCollider>("WheelCollider");
 }
 
 }  // namespace engine
