@@ -108,4 +108,31 @@ TEST_F(DemoScenePlayTest, PropsDemoClicksOpenTheContainerThroughItsButtonAndTheC
     EXPECT_EQ(crate["crateAnimSwitch"], 1);
 }
 
+// Holding W drives the rover forward over the uneven ground; left alone it stays where it landed.
+TEST_F(DemoScenePlayTest, RoverDemoDrivesForwardWhileWIsHeld) {
+    auto rover = [](const nlohmann::json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return o;
+        ADD_FAILURE() << "no " << path;
+        return nlohmann::json();
+    };
+    const nlohmann::json still = Play("RoverDemo", 3, "[]");
+    ASSERT_EQ(code, 0) << stderrText;
+    EXPECT_EQ(errors, 0) << stderrText;
+    const nlohmann::json start = rover(still, "Rover")["position"];
+    EXPECT_NEAR(start[2].get<double>(), 0, 0.5);
+    EXPECT_GT(start[1].get<double>(), 0.3);  // on its wheels, not through the ground
+
+    const nlohmann::json driven = Play("RoverDemo", 3, R"([{"at": 0.5, "hold": "W", "for": 4}])");
+    ASSERT_EQ(code, 0) << stderrText;
+    EXPECT_EQ(errors, 0) << stderrText;
+    const nlohmann::json end = rover(driven, "Rover")["position"];
+    EXPECT_GT(end[2].get<double>(), 5) << "forward";
+    EXPECT_NEAR(end[0].get<double>(), 0, 1) << "straight";
+    EXPECT_GT(end[1].get<double>(), 0.3);
+    // The wheel meshes ride with their wheels.
+    const nlohmann::json wheel = rover(driven, "Rover/FrontLeft/Visual")["position"];
+    EXPECT_NEAR(wheel[2].get<double>(), end[2].get<double>() + 1.3, 0.3);
+}
+
 }  // namespace
