@@ -47,7 +47,8 @@ void MouseLook::OnUpdate() {
         body.SetLocalRotation(yaw);
         body.SetLocalRotation(yaw * targetCharacterOrientation);
     } else {
-        const Quaternion yaw = Quaternion::AngleAxis(_mouseAbsolute.x, t.InverseTransformDirection(Vector3::up()));
+        const Quaternion yaw =
+            Quaternion::AngleAxis(_mouseAbsolute.x, t.InverseTransformDirection(Vector3::up()));
         t.SetLocalRotation(t.localRotation() * yaw);
     }
 }

@@ -31,9 +31,9 @@ public:
     engine::Vector2 targetDirection;
     engine::Vector2 targetCharacterDirection;
     engine::Ref<engine::SceneObject> characterBody;
-    float acceleration = 1;    // per second, while a key is held
-    float maxSpeed = 5;        // units per second along each axis
-    float dampingSpeed = 0.2f; // per second
+    float acceleration = 1;     // per second, while a key is held
+    float maxSpeed = 5;         // units per second along each axis
+    float dampingSpeed = 0.2f;  // per second
     engine::Key fwdKey = engine::Key::W;
     engine::Key leftKey = engine::Key::A;
     engine::Key backKey = engine::Key::S;

@@ -43,7 +43,8 @@ void RoverPilotHead::OnUpdate() {
         const Quaternion yaw = Quaternion::AngleAxis(_mouseAbsolute.x, Vector3::up());
         characterBody->transform().SetLocalRotation(yaw * targetCharacterOrientation);
     } else {
-        const Quaternion yaw = Quaternion::AngleAxis(_mouseAbsolute.x, t.InverseTransformDirection(Vector3::up()));
+        const Quaternion yaw =
+            Quaternion::AngleAxis(_mouseAbsolute.x, t.InverseTransformDirection(Vector3::up()));
         t.SetLocalRotation(t.localRotation() * yaw);
     }
 }

@@ -10,7 +10,8 @@
 void RoverSuspension::Collect(engine::SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components())
-        if (c->type().IsA(engine::WheelCollider::StaticType())) found_.push_back(static_cast<engine::WheelCollider*>(c.get()));
+        if (c->type().IsA(engine::WheelCollider::StaticType()))
+            found_.push_back(static_cast<engine::WheelCollider*>(c.get()));
     for (engine::Transform* child : o.transform().children())
         Collect(child->object());
 }

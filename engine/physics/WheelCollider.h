@@ -7,7 +7,8 @@
 // colliders of its own body and through triggers. Where it meets the ground the suspension is
 // compressed by x (0 to suspensionDistance) and pushes the body up along the wheel's up axis with
 //
-//     F = max(0, sprungMass * |gravity| + spring * (x - targetPosition * suspensionDistance) + damper * dx/dt)
+//     F = max(0, sprungMass * |gravity| + spring * (x - targetPosition * suspensionDistance) + damper *
+//     dx/dt)
 //
 // so the load the wheel carries is held at exactly targetPosition of its travel, whatever the
 // stiffness: a loaded vehicle rests there, off its stops, and spring and damper only shape how it
@@ -47,12 +48,12 @@ class WheelCollider : public Behaviour {
 
     ~WheelCollider() override;
 
-    Vector3 center;                     // the mount, in the object's local space
-    float radius = 0.5f;                // world units
-    float mass = 20.0f;                 // of the wheel: its spin inertia is mass * radius^2 / 2
-    float wheelDampingRate = 0.25f;     // torque slowing the spin, per radian per second
-    float suspensionDistance = 0.3f;    // length of the travel, world units
-    float forceAppPointDistance = 0.0f; // height of the force point above the wheel's bottom at its mount
+    Vector3 center;                      // the mount, in the object's local space
+    float radius = 0.5f;                 // world units
+    float mass = 20.0f;                  // of the wheel: its spin inertia is mass * radius^2 / 2
+    float wheelDampingRate = 0.25f;      // torque slowing the spin, per radian per second
+    float suspensionDistance = 0.3f;     // length of the travel, world units
+    float forceAppPointDistance = 0.0f;  // height of the force point above the wheel's bottom at its mount
     JointSpring suspensionSpring{35000.0f, 4500.0f, 0.5f};
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
@@ -89,7 +90,7 @@ private:
     float spin_ = 0;   // radians per second
     float angle_ = 0;  // degrees gathered, kept in [0, 360)
     float sprungMass_ = 0;
-    float forwardResidual_ = 0;   // slip speeds left after the last solve
+    float forwardResidual_ = 0;  // slip speeds left after the last solve
     float sidewaysResidual_ = 0;
     bool grounded_ = false;
     bool groundedBefore_ = false;

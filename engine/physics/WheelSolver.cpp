@@ -22,19 +22,26 @@ constexpr int kSolveRounds = 8;
 // Slip ratios divide by the rolling speed, but never by less than this (m/s), so a standing or
 // creeping wheel does not read a huge slip from a tiny drift.
 constexpr float kSlipSpeedFloor = 1.0f;
-// A ray that meets the body's own collider goes on past it, at most this many times.
-constexpr int kMaxOwnHits = 4;
 
-// Inverse inertia about world axes times v, from the body's diagonal inertia in its own axes.
-Vector3 InverseInertiaTimes(const RigidBody& rb, const Vector3& v) {
-    const Vector3 inertia = rb.inertiaTensor();
-    const Quaternion q = rb.transform().rotation();
-    Vector3 local = Quaternion::Inverse(q) * v;
-    local.x = inertia.x > 0 ? local.x / inertia.x : 0;
-    local.y = inertia.y > 0 ? local.y / inertia.y : 0;
-    local.z = inertia.z > 0 ? local.z / inertia.z : 0;
-    return q * local;
-}
+// The inverse inertia about world axes, from the body's diagonal inertia in its own axes.
+struct InverseInertia {
+    Vector3 row[3];
+    Vector3 operator*(const Vector3& v) const {
+        return Vector3(Vector3::Dot(row[0], v), Vector3::Dot(row[1], v), Vector3::Dot(row[2], v));
+    }
+    static InverseInertia Of(const RigidBody& rb) {
+        const Vector3 inertia = rb.inertiaTensor();
+        const Vector3 inv(inertia.x > 0 ? 1 / inertia.x : 0, inertia.y > 0 ? 1 / inertia.y : 0,
+                          inertia.z > 0 ? 1 / inertia.z : 0);
+        const Quaternion q = rb.transform().rotation();
+        const Vector3 axes[3] = {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
+        InverseInertia m;
+        for (int i = 0; i < 3; ++i)
+            m.row[i] = axes[0] * (inv.x * axes[0][i]) + axes[1] * (inv.y * axes[1][i]) +
+                       axes[2] * (inv.z * axes[2][i]);
+        return m;
+    }
+};
 
 // Direction d along the plane with normal n, or `fallback` when d stands on the plane.
 Vector3 AlongPlane(const Vector3& d, const Vector3& n, const Vector3& fallback) {
@@ -141,21 +148,9 @@ void WheelSolver::Suspend(Work& w, float dt) {
 
     // The nearest ground along the ray that is not the body's own collider.
     RaycastHit hit;
-    bool found = false;
-    Vector3 origin = mount;
-    float left = reach;
-    for (int tries = 0; tries < kMaxOwnHits && left > 0; ++tries) {
-        if (!world_.physics().Raycast(origin, down, left, hit, kDefaultRaycastLayers, TriggerQuery::Ignore))
-            break;
-        if (hit.rigidbody.get() != &rb) {
-            found = true;
-            break;
-        }
-        // Starting just inside one's own collider, the next cast passes out of it unhit.
-        const float step = hit.distance + 1e-4f;
-        origin = origin + down * step;
-        left -= step;
-    }
+    const auto ownPart = [&rb](const Collider& c) { return c.attachedRigidbody() == &rb; };
+    const bool found = world_.physics().RaycastIgnoring(mount, down, reach, hit, ownPart,
+                                                        kDefaultRaycastLayers, TriggerQuery::Ignore);
     const float distance = found ? Vector3::Distance(mount, hit.point) : reach;
 
     wheel.groundedBefore_ = wheel.grounded_;
@@ -188,9 +183,9 @@ void WheelSolver::Suspend(Work& w, float dt) {
     w.groundPoint = hit.point;
 
     // Compression speed: from the last step while on the ground, else from how fast the body nears it.
-    const float rate =
-        wheel.groundedBefore_ ? (raw - before) / dt
-                              : Vector3::Dot(w.groundVelocity - rb.GetPointVelocity(w.point), w.up);
+    const float rate = wheel.groundedBefore_
+                           ? (raw - before) / dt
+                           : Vector3::Dot(w.groundVelocity - rb.GetPointVelocity(w.point), w.up);
     const JointSpring& s = wheel.suspensionSpring;
     const float m = wheel.sprungMass_;
     float damping = s.damper * rate;
@@ -204,8 +199,8 @@ void WheelSolver::Suspend(Work& w, float dt) {
     w.forward = AlongPlane(w.forward, n, w.forward);
     w.sideways = AlongPlane(w.sideways, n, w.sideways);
     // Grip: full while the tyre held in the last step, else the curve's value at its slip.
-    const float speed = std::max(std::fabs(Vector3::Dot(rb.GetPointVelocity(w.point) - w.groundVelocity, w.forward)),
-                                 kSlipSpeedFloor);
+    const float speed = std::max(
+        std::fabs(Vector3::Dot(rb.GetPointVelocity(w.point) - w.groundVelocity, w.forward)), kSlipSpeedFloor);
     w.gripForward = wheel.forwardFriction.Evaluate(wheel.forwardResidual_ / speed);
     w.gripSideways = wheel.sidewaysFriction.Evaluate(wheel.sidewaysResidual_ / speed);
 
@@ -243,23 +238,31 @@ void WheelSolver::SolveBody(size_t begin, size_t end, float dt) {
         wheel.spin_ -= wheel.spin_ * slow;
     }
 
-    auto pointVelocity = [&](const Work& w) { return v + Vector3::Cross(omega, w.point - com) - w.groundVelocity; };
-    auto apply = [&](const Work& w, const Vector3& impulse) {
+    // Within the step each wheel's arm and directions stay put: their responses are worked out once.
+    const InverseInertia invInertia = movable ? InverseInertia::Of(rb) : InverseInertia{};
+    for (size_t i = begin; i < end; ++i) {
+        Work& w = work_[i];
+        w.arm = w.point - com;
+        w.turnUp = invInertia * Vector3::Cross(w.arm, w.up);
+        w.turnSideways = invInertia * Vector3::Cross(w.arm, w.sideways);
+        w.turnForward = invInertia * Vector3::Cross(w.arm, w.forward);
+        w.massSideways =
+            movable ? invMass + Vector3::Dot(Vector3::Cross(w.arm, w.sideways), w.turnSideways) : 0;
+        w.massForward = movable ? invMass + Vector3::Dot(Vector3::Cross(w.arm, w.forward), w.turnForward) : 0;
+    }
+    auto pointVelocity = [&](const Work& w) { return v + Vector3::Cross(omega, w.arm) - w.groundVelocity; };
+    // An impulse of size j along one of the wheel's directions (with that direction's turn response).
+    auto apply = [&](const Vector3& direction, const Vector3& turn, float j) {
         if (!movable) return;
-        v += impulse * invMass;
-        omega += InverseInertiaTimes(rb, Vector3::Cross(w.point - com, impulse));
-    };
-    auto bodyMass = [&](const Work& w, const Vector3& d) {
-        if (!movable) return 0.0f;
-        const Vector3 rxd = Vector3::Cross(w.point - com, d);
-        return invMass + Vector3::Dot(rxd, InverseInertiaTimes(rb, rxd));
+        v += direction * (j * invMass);
+        omega += turn * j;
     };
 
     // What this step already brings (gravity, the suspension's pushes) goes in first, so the tyres
     // hold against it: a vehicle standing on a slope stays put.
     if (rb.useGravity && movable) v += world_.physics().gravity * dt;
     for (size_t i = begin; i < end; ++i)
-        apply(work_[i], work_[i].up * (work_[i].load * dt));
+        apply(work_[i].up, work_[i].turnUp, work_[i].load * dt);
 
     for (int round = 0; round < kSolveRounds; ++round) {
         for (size_t i = begin; i < end; ++i) {
@@ -270,17 +273,17 @@ void WheelSolver::SolveBody(size_t begin, size_t end, float dt) {
             const bool onGround = wheel.grounded_ && w.load > 0;
             if (onGround) {
                 const float limitS = w.gripSideways * w.load * dt;
-                const float kS = bodyMass(w, w.sideways);
+                const float kS = w.massSideways;
                 if (kS > 0) {
                     const float slip = Vector3::Dot(pointVelocity(w), w.sideways);
                     const float total = std::clamp(w.sidewaysImpulse - slip / kS, -limitS, limitS);
-                    apply(w, w.sideways * (total - w.sidewaysImpulse));
+                    apply(w.sideways, w.turnSideways, total - w.sidewaysImpulse);
                     w.sidewaysImpulse = total;
                 }
             }
             if (w.invInertia <= 0) continue;
             const float limitF = onGround ? w.gripForward * w.load * dt : 0.0f;
-            const float kBody = onGround ? bodyMass(w, w.forward) : 0.0f;
+            const float kBody = onGround ? w.massForward : 0.0f;
             // First as if the brake holds the wheel still: the tyre then stops the body's rolling.
             if (limitB > 0) {
                 float tyre = 0;
@@ -290,7 +293,7 @@ void WheelSolver::SolveBody(size_t begin, size_t end, float dt) {
                 }
                 const float brake = w.brakeImpulse + tyre * r - wheel.spin_ / w.invInertia;
                 if (std::fabs(brake) <= limitB) {
-                    apply(w, w.forward * tyre);
+                    apply(w.forward, w.turnForward, tyre);
                     w.forwardImpulse += tyre;
                     wheel.spin_ = 0;
                     w.brakeImpulse = brake;
@@ -307,7 +310,7 @@ void WheelSolver::SolveBody(size_t begin, size_t end, float dt) {
                 const float slip = Vector3::Dot(pointVelocity(w), w.forward) - wheel.spin_ * r;
                 const float total = std::clamp(w.forwardImpulse - slip / kF, -limitF, limitF);
                 const float delta = total - w.forwardImpulse;
-                apply(w, w.forward * delta);
+                apply(w.forward, w.turnForward, delta);
                 wheel.spin_ -= delta * r * w.invInertia;
                 w.forwardImpulse = total;
             }

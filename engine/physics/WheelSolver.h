@@ -35,15 +35,19 @@ private:
     struct Work {
         WheelCollider* wheel;
         RigidBody* body;
-        uint32_t bodyKey;      // groups the wheels of one body, in a stable order
-        Vector3 point;         // where the wheel's forces act (world)
+        uint32_t bodyKey;  // groups the wheels of one body, in a stable order
+        Vector3 point;     // where the wheel's forces act (world)
         Vector3 up, forward, sideways;
         Vector3 groundVelocity;
-        RigidBody* ground;     // a body under the wheel, to push back
+        RigidBody* ground;  // a body under the wheel, to push back
         Vector3 groundPoint;
-        float load;            // suspension force, newtons
+        float load;                       // suspension force, newtons
         float gripForward, gripSideways;  // friction coefficients
-        float invInertia;      // of the wheel's spin
+        float invInertia;                 // of the wheel's spin
+        // Responses of the body at `point`: its arm from the centre of mass, the turn an impulse along
+        // up, sideways or forward gives, and the inverse of the mass an impulse along those sees.
+        Vector3 arm, turnUp, turnSideways, turnForward;
+        float massSideways, massForward;
         float forwardImpulse, sidewaysImpulse, brakeImpulse;  // gathered by the solve
     };
 

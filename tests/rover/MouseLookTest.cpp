@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MouseLookKeys,
                                            KeysCase{"LeftAndRight", {Key::A, Key::D}, 1, 0},
                                            KeysCase{"Left", {Key::A}, -1, 0},
                                            KeysCase{"ForwardLeft", {Key::W, Key::A}, -1, 1}),
-                         [](const ::testing::TestParamInfo<KeysCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<KeysCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(MouseLookTest, WalkingIsInTheObjectsOwnAxesAndScale) {
     MouseLook& m = Viewer();

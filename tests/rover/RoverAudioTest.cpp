@@ -33,13 +33,12 @@ TEST_P(RoverAudioPitch, PitchFollowsForwardSpeed) {
     EXPECT_NEAR(sound.pitch(), c.pitch, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoverAudioPitch,
-                         ::testing::Values(PitchCase{"Standing", {0, 0, 0}, 0.5f},
-                                           PitchCase{"Forward20Clamped", {20, 0, 0}, 1.5f},
-                                           PitchCase{"Forward10", {10, 0, 0}, 1.0f},
-                                           PitchCase{"Reverse10", {-10, 0, 0}, 1.0f},
-                                           PitchCase{"SidewaysOnly", {0, 0, 20}, 0.5f}),
-                         [](const ::testing::TestParamInfo<PitchCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoverAudioPitch,
+    ::testing::Values(PitchCase{"Standing", {0, 0, 0}, 0.5f}, PitchCase{"Forward20Clamped", {20, 0, 0}, 1.5f},
+                      PitchCase{"Forward10", {10, 0, 0}, 1.0f}, PitchCase{"Reverse10", {-10, 0, 0}, 1.0f},
+                      PitchCase{"SidewaysOnly", {0, 0, 20}, 0.5f}),
+    [](const ::testing::TestParamInfo<PitchCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RoverAudioTest, WithoutASoundItReportsAndGoesOn) {
     SceneObject& rover = Rover({0, 10, 0}, false);

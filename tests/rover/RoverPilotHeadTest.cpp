@@ -39,7 +39,8 @@ struct SmoothCase {
     std::vector<float> pitchPerFrame;  // after frames of raw Y 1, then 0, 0, ...
 };
 
-class RoverPilotHeadSmoothing : public RoverPilotHeadTest, public ::testing::WithParamInterface<SmoothCase> {};
+class RoverPilotHeadSmoothing : public RoverPilotHeadTest,
+                                public ::testing::WithParamInterface<SmoothCase> {};
 
 // Sensitivity 2: one frame of raw motion 1 asks for 2 degrees; smoothing 3 gives 2 at once, then two
 // thirds of the last step each frame (6 in all); smoothing 1 gives all of it at once; smoothing 0
@@ -58,7 +59,8 @@ TEST_P(RoverPilotHeadSmoothing, OneFrameOfMotionSpreadsOverTheNextFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoverPilotHeadSmoothing,
-    ::testing::Values(SmoothCase{"None", 1, {2, 2, 2}}, SmoothCase{"Default", 3, {2, 2 + 4.0f / 3, 2 + 4.0f / 3 + 8.0f / 9}},
+    ::testing::Values(SmoothCase{"None", 1, {2, 2, 2}},
+                      SmoothCase{"Default", 3, {2, 2 + 4.0f / 3, 2 + 4.0f / 3 + 8.0f / 9}},
                       SmoothCase{"Zero", 0, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<SmoothCase>& i) { return std::string(i.param.name); });
 

@@ -75,14 +75,23 @@ TEST_P(SprungMassTest, SharesAddUpAndBalanceAboutTheCentreOfMass) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SprungMassTest,
     ::testing::Values(
-        ShareCase{"FourSymmetric", 1000, {}, {{-1, 0, 1.5f}, {1, 0, 1.5f}, {-1, 0, -1.5f}, {1, 0, -1.5f}},
+        ShareCase{"FourSymmetric",
+                  1000,
+                  {},
+                  {{-1, 0, 1.5f}, {1, 0, 1.5f}, {-1, 0, -1.5f}, {1, 0, -1.5f}},
                   {250, 250, 250, 250}},
         // Height of mounts and of the centre of mass plays no part.
-        ShareCase{"FourMountedHighAndLow", 1000, {0, -2, 0}, {{-1, 1, 1.5f}, {1, -1, 1.5f}, {-1, 0, -1.5f}, {1, 3, -1.5f}},
+        ShareCase{"FourMountedHighAndLow",
+                  1000,
+                  {0, -2, 0},
+                  {{-1, 1, 1.5f}, {1, -1, 1.5f}, {-1, 0, -1.5f}, {1, 3, -1.5f}},
                   {250, 250, 250, 250}},
         // Centre of mass 0.75 ahead: front z' = 0.75, rear z' = -2.25, so front = 3 x rear.
-        ShareCase{"FourCentreForward", 1000, {0, 0, 0.75f},
-                  {{-1, 0, 1.5f}, {1, 0, 1.5f}, {-1, 0, -1.5f}, {1, 0, -1.5f}}, {375, 375, 125, 125}},
+        ShareCase{"FourCentreForward",
+                  1000,
+                  {0, 0, 0.75f},
+                  {{-1, 0, 1.5f}, {1, 0, 1.5f}, {-1, 0, -1.5f}, {1, 0, -1.5f}},
+                  {375, 375, 125, 125}},
         ShareCase{"ThreeWheeler", 900, {0, 0, 0}, {{0, 0, 2}, {-1, 0, -1}, {1, 0, -1}}, {300, 300, 300}},
         ShareCase{"TwoInALine", 1000, {0, 0, 0.5f}, {{0, 0, 1}, {0, 0, -1}}, {750, 250}},
         ShareCase{"One", 80, {0.3f, 0, 0.2f}, {{0, 0, 0}}, {80}},
