@@ -155,7 +155,13 @@ TEST_P(WheelRestTest, ALoadedCarRestsAtTheTargetPosition) {
 INSTANTIATE_TEST_SUITE_P(Cases, WheelRestTest,
                          ::testing::Values(RestCase{0.5f, 25000, 0.3f}, RestCase{0.25f, 25000, 0.3f},
                                            RestCase{0.75f, 60000, 0.3f}, RestCase{0.5f, 8000, 0.5f},
-                                           RestCase{0.1f, 40000, 0.2f}));
+                                           RestCase{0.1f, 40000, 0.2f}),
+                         [](const ::testing::TestParamInfo<RestCase>& i) {
+                             const RestCase& c = i.param;
+                             return "Target" + std::to_string(static_cast<int>(c.target * 100)) + "Spring" +
+                                    std::to_string(static_cast<int>(c.spring)) + "Travel" +
+                                    std::to_string(static_cast<int>(c.travel * 100));
+                         });
 
 TEST_F(WheelColliderTest, TheRayPassesTheBodysOwnCollidersAndTriggers) {
     Ground();
