@@ -50,7 +50,7 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 
-public:  // hooks
+protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnPhysicsStep() override;

@@ -24,7 +24,7 @@ private:
 public:
     void Fields(engine::FieldVisitor& f) override;
 
-public:  // hooks
+protected:
     void OnCreate() override;
     void OnPhysicsStep() override;
 };

@@ -30,7 +30,7 @@ class RoverControler_A : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override;
 
-public:  // hooks
+protected:
     void OnCreate() override;
     void OnPhysicsStep() override;
 

@@ -29,7 +29,7 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 
-public:  // hooks
+protected:
     void OnStart() override;
     void OnUpdate() override;
 };

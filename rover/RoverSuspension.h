@@ -24,7 +24,7 @@ class RoverSuspension : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override;
 
-public:  // hooks
+protected:
     void OnUpdate() override;
 
 private:

@@ -38,7 +38,7 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 
-public:  // hooks
+protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;

@@ -77,9 +77,11 @@ class WheelCollider : public Behaviour {
     // The body the wheel pushes on: the nearest enabled rigid body on its object or an ancestor.
     RigidBody* attachedRigidbody() const;
 
+    void Fields(FieldVisitor& f) override;
+
+protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Fields(FieldVisitor& f) override;
 
 private:
     friend class WheelSolver;

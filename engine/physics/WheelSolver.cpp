@@ -53,15 +53,23 @@ Vector3 AlongPlane(const Vector3& d, const Vector3& n, const Vector3& fallback) 
 
 // ---- Membership
 
+WheelSolver::~WheelSolver() {
+    if (!wheels_.empty()) world_.physics().RemoveForceProvider(*this);
+}
+
 void WheelSolver::Add(WheelCollider& w) {
-    if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+    if (std::find(wheels_.begin(), wheels_.end(), &w) != wheels_.end()) return;
+    if (wheels_.empty()) world_.physics().AddForceProvider(*this);
+    wheels_.push_back(&w);
     for (WheelCollider* other : wheels_)
         other->shareKnown_ = false;
 }
 
 void WheelSolver::Remove(WheelCollider& w) {
     auto it = std::find(wheels_.begin(), wheels_.end(), &w);
-    if (it != wheels_.end()) wheels_.erase(it);
+    if (it == wheels_.end()) return;
+    wheels_.erase(it);
+    if (wheels_.empty()) world_.physics().RemoveForceProvider(*this);
     for (WheelCollider* other : wheels_)
         other->shareKnown_ = false;
 }
@@ -113,7 +121,7 @@ void WheelSolver::ShareMasses() {
 
 // ---- Step
 
-void WheelSolver::Step(float dt) {
+void WheelSolver::ApplyStepForces(float dt) {
     if (wheels_.empty() || !(dt > 0)) return;
     Group();
     for (size_t begin = 0; begin < work_.size();) {

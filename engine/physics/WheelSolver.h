@@ -4,10 +4,12 @@
 // of that step. See WheelCollider for the laws.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ForceProvider.h"
 
 namespace engine {
 
@@ -15,9 +17,10 @@ class World;
 class RigidBody;
 class WheelCollider;
 
-class WheelSolver : public WorldSystem {
+class WheelSolver : public WorldSystem, public ForceProvider {
 public:
     explicit WheelSolver(World& world) : world_(world) {}
+    ~WheelSolver() override;
     WheelSolver(const WheelSolver&) = delete;
     WheelSolver& operator=(const WheelSolver&) = delete;
 
@@ -25,8 +28,10 @@ public:
     void Remove(WheelCollider& w);
     bool empty() const { return wheels_.empty(); }
 
-    // One physics step of `dt` seconds for every enabled wheel.
-    void Step(float dt);
+    // One physics step of `dt` seconds for every enabled wheel (the physics service calls it while any
+    // wheel is enabled).
+    void ApplyStepForces(float dt) override;
+    std::string ForceProviderName() const override { return "WheelSolver"; }
     // Brings every wheel's sprung mass up to date with its body and the body's other wheels.
     void ShareMasses();
 

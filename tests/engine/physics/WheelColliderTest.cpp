@@ -325,4 +325,25 @@ TEST_F(WheelColliderTest, AWheelPushesADynamicGroundBack) {
     EXPECT_LT(plateBody.velocity().y, 0);
 }
 
+// Wheels come and go during play: destroyed, disabled, re-enabled, with the world torn down last.
+TEST_F(WheelColliderTest, WheelsThatLeaveAreNoLongerStepped) {
+    Ground();
+    RigidBody& rb = Car({0, 0.55f, 0});
+    Step(20);
+    world->Destroy(wheels[3]->object());
+    Step(2);
+    wheels.pop_back();
+    EXPECT_NEAR(wheels[2]->sprungMass() + wheels[0]->sprungMass() + wheels[1]->sprungMass(), 1000, 0.1f);
+    for (WheelCollider* w : wheels)
+        w->SetEnabled(false);
+    Step(50);  // nothing holds the car up now but its box
+    EXPECT_LT(rb.position().y, 0.3f);
+    EXPECT_FALSE(wheels[0]->isGrounded());
+    for (WheelCollider* w : wheels)
+        w->SetEnabled(true);
+    Step(100);
+    EXPECT_GT(rb.position().y, 0.4f);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
 }  // namespace
