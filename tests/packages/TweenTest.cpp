@@ -133,6 +133,20 @@ TEST_F(TweenTest, NewTweenOfTheSameKindTakesOverAndDropsTheOldCallbacks) {
     EXPECT_EQ(Record(), Strings{"A+"});  // the first callback never ran
 }
 
+TEST_F(TweenTest, DelayedTweenTakesOverAtTheCallAndWaitsWhereTheOldOneStopped) {
+    TweenReceiver& r = Receiver("A");
+    SceneObject& o = Make("Flap");
+    Tween::MoveLocalY(o, 10, 1).OnComplete(r, &TweenReceiver::Done);
+    Frames(2, 0.25f);  // y = 5
+    Tween::MoveLocalY(o, 2, 1).Relative().Delay(0.5f);
+    EXPECT_TRUE(Tween::IsTweening(o.transform(), TweenKind::LocalPositionY));
+    Frames(2, 0.25f);  // the new one's delay: the old one no longer moves the object
+    EXPECT_NEAR(o.transform().localPosition().y, 5, 1e-5f);
+    Frames(4, 0.25f);
+    EXPECT_NEAR(o.transform().localPosition().y, 7, 1e-5f);
+    EXPECT_TRUE(Record().empty());
+}
+
 TEST_F(TweenTest, TwoKindsOnOneObjectRunIndependently) {
     struct Pair {
         TweenKind a, b;
