@@ -2,6 +2,9 @@
 #include "engine/math/Quaternion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -47,11 +50,66 @@ float Wrap360(double deg) {
 
 }  // namespace
 
+namespace {
+
+struct SinCos {
+    double s, c;
+};
+
+// Sine and cosine of half of `deg` degrees. The half angle is brought exactly to within 22.5 degrees of
+// a multiple of 45 (fmod and the step are exact in degrees); short series are as good as std::sin and
+// std::cos there, and a multiple of 90 gives exact 0 and 1, never -0.
+// Inlined into Euler, so the three angles' series run side by side.
+[[gnu::always_inline]] inline SinCos HalfSinCos(float deg) {
+    double d = deg;
+    if (std::fabs(d) >= 720.0) d = std::fmod(d, 720.0);  // infinity becomes NaN, which runs through
+    const double h = d * 0.5;
+    // The nearest whole number of 45-degree steps, by the 1.5 * 2^52 rounding trick: the sum's low bits
+    // hold it in two's complement, with no branch and no undefined conversion for NaN.
+    constexpr double kRound = 6755399441055744.0;
+    const double rounded = h * (1.0 / 45.0) + kRound;
+    const double kd = rounded - kRound;
+    const auto k = static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded));
+    const double t = (h - kd * 45.0) * kDeg2Rad;
+    // Taylor series to t^11 and t^12 (the first term left out is below 1e-15 at 22.5 degrees), summed
+    // in Estrin's order: short independent chains instead of one long one.
+    const double u = t * t, u2 = u * u, u4 = u2 * u2;
+    double sn = t * ((1.0 - u * (1.0 / 6)) + u2 * (1.0 / 120 - u * (1.0 / 5040)) +
+                     u4 * (1.0 / 362880 - u * (1.0 / 39916800)));
+    double cs = (1.0 - u * 0.5) + u2 * (1.0 / 24 - u * (1.0 / 720)) +
+                u4 * ((1.0 / 40320 - u * (1.0 / 3628800)) + u2 * (1.0 / 479001600));
+    // An odd number of 45-degree steps: turn by 45 more.
+    if (k & 1u) {
+        constexpr double r = 0.70710678118654752440;
+        const double s45 = (sn + cs) * r, c45 = (cs - sn) * r;
+        sn = s45;
+        cs = c45;
+    }
+    // Then by the right angles; 0.0 - v, not -v, so a zero stays +0.
+    switch ((k >> 1) & 3u) {
+        case 0:
+            return {sn, cs};
+        case 1:
+            return {cs, 0.0 - sn};
+        case 2:
+            return {0.0 - sn, 0.0 - cs};
+        default:
+            return {0.0 - cs, sn};
+    }
+}
+
+}  // namespace
+
+// Ry * Rx * Rz written out for the three axis rotations, in double, rounded once; the result is unit to
+// well within a float's step, so it needs no renormalising.
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    const DQuat qx = AxisHalf(xDeg, 1, 0, 0);
-    const DQuat qy = AxisHalf(yDeg, 0, 1, 0);
-    const DQuat qz = AxisHalf(zDeg, 0, 0, 1);
-    return ToF(Mul(Mul(qy, qx), qz));
+    const SinCos ex = HalfSinCos(xDeg), ey = HalfSinCos(yDeg), ez = HalfSinCos(zDeg);
+    // Ry * Rx
+    const double ax = ey.c * ex.s, ay = ey.s * ex.c, az = 0.0 - ey.s * ex.s, aw = ey.c * ex.c;
+    // (Ry * Rx) * Rz; adding 0.0f turns a -0 into +0.
+    return {
+        static_cast<float>(ax * ez.c + ay * ez.s) + 0.0f, static_cast<float>(ay * ez.c - ax * ez.s) + 0.0f,
+        static_cast<float>(aw * ez.s + az * ez.c) + 0.0f, static_cast<float>(aw * ez.c - az * ez.s) + 0.0f};
 }
 
 Vector3 Quaternion::EulerAngles() const {
