@@ -88,6 +88,13 @@ void BM_Battle(benchmark::State& state) {
         static_cast<double>(w.FindAll<KitBullet>().size() + w.FindAll<RayShoot>().size());
     state.counters["bodies"] = w.physics().bodyCount();
 }
-BENCHMARK(BM_Battle)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Battle)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "bench/BenchWorld.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -90,6 +91,53 @@ void BM_FindByName(benchmark::State& state) {
         benchmark::DoNotOptimize(s.world.Find("Target"));
 }
 BENCHMARK(BM_FindByName)->Arg(1000)->Arg(100000);
+
+// A path through a root with N children, the last one named: the name index answers it, so the cost
+// stays flat in the child count.
+void BM_FindPath(benchmark::State& state) {
+    World world(Quiet());
+    const int n = static_cast<int>(state.range(0));
+    SceneObject& root = world.CreateObject("World");
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("E" + std::to_string(i), &root);
+    const std::string path = "World/E" + std::to_string(n - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.Find(path));
+}
+BENCHMARK(BM_FindPath)->Arg(100)->Arg(10000);
+
+// World poses of the leaves of chains `depth` deep, read twice per frame (as a behaviour reads its own
+// and a neighbour's pose), with the roots moved once per frame.
+void BM_DeepPoseReads(benchmark::State& state) {
+    World world(Quiet());
+    const int depth = static_cast<int>(state.range(0));
+    constexpr int kChains = 1000;
+    std::vector<Transform*> roots, leaves;
+    for (int c = 0; c < kChains; ++c) {
+        SceneObject* at = &world.CreateObject("Root");
+        roots.push_back(&at->transform());
+        for (int d = 0; d < depth; ++d) {
+            at = &world.CreateObject("Part", at);
+            at->transform().SetLocalPosition({1, 0, 0});
+            at->transform().SetLocalEulerAngles({0, 10, 0});
+        }
+        leaves.push_back(&at->transform());
+    }
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.01f;
+        for (Transform* r : roots)
+            r->SetLocalPosition({x, 0, 0});
+        Vector3 sum;
+        for (int pass = 0; pass < 2; ++pass)
+            for (Transform* l : leaves)
+                sum += l->position() + l->forward();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["ns_per_chain"] = benchmark::Counter(
+        kChains, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DeepPoseReads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // All with one tag: the answer grows with the scene (1 in 1,000 objects), the work per answer does not.
 void BM_FindAllWithTag(benchmark::State& state) {

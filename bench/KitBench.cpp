@@ -4,14 +4,18 @@
 
 #include "bench/BenchWorld.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "kit/CockpitIndicator.h"
 #include "kit/DamageManager.h"
 #include "kit/KitBullet.h"
 #include "kit/KitMissile.h"
 #include "kit/KitTypes.h"
+#include "kit/Radar.h"
 #include "kit/WeaponLauncher.h"
 
 using namespace engine;
@@ -105,5 +109,34 @@ void BM_KitMissileSeek(benchmark::State& state) {
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KitMissileSeek)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The player's HUD over N tagged craft: a radar and a cockpit indicator drawing through the main camera
+// (most craft in front of it and within range), one frame each with its GUI passes.
+void BM_KitHudMarkers(benchmark::State& state) {
+    World world(Quiet());
+    RegisterEngineTypes(TypeRegistry::Global());
+    RegisterKitTypes(TypeRegistry::Global());
+    world.log().AddSink([](const LogEntry&) {});
+    SceneObject& craft = world.CreateObject("Craft");
+    craft.AddComponent<Radar>().Range = 3000;
+    craft.AddComponent<CockpitIndicator>();
+    SceneObject& eye = world.CreateObject("Camera", &craft);
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>().farClipPlane = 5000;
+    Random& rng = world.random();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        SceneObject& t = world.CreateObject("Target");
+        t.SetTag("Enemy");
+        const Vector3 r = rng.InsideUnitSphere();
+        t.transform().SetPosition({r.x * 1500.0f, r.y * 800.0f, 200.0f + std::fabs(r.z) * 2500.0f});
+    }
+    world.RunFrame(kDt);
+    for (auto _ : state)
+        world.RunFrame(kDt);
+    state.counters["ns_per_target"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KitHudMarkers)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
