@@ -13,35 +13,81 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 
 }  // namespace
 
-void Transform::Touch() {
+void Transform::Touch(uint8_t self, uint8_t below) {
     ++version_;
+    stale_ |= self;
+    const uint8_t need = below & ~staleBelow_;
+    if (!need) return;
+    staleBelow_ |= need;
+    for (Transform* c : children_)
+        c->MarkStale(need);
+}
+
+void Transform::MarkStale(uint8_t bits) {
+    stale_ |= bits;
+    const uint8_t need = bits & ~staleBelow_;
+    if (!need) return;
+    staleBelow_ |= need;
+    for (Transform* c : children_)
+        c->MarkStale(need);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    Touch();
+    Touch(kPosition, kPosition);
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.Normalized();
-    Touch();
+    Touch(kRotation, kRotation | kPosition);
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    Touch();
+    Touch(kScale, kScale | kPosition);
 }
 
+// Each pose is computed exactly as the walk up the chain always did (the same operations in the same
+// order), so a cached read returns the very bits an uncached one would. The parent's pose is brought up
+// to date first, which keeps "stale here means stale below" true.
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (stale_ & kPosition) {
+        if (parent_) {
+            parent_->position();
+            parent_->staleBelow_ &= ~kPosition;
+            worldPosition_ = parent_->TransformPoint(localPosition_);
+        } else {
+            worldPosition_ = localPosition_;
+        }
+        stale_ &= ~kPosition;
+    }
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (stale_ & kRotation) {
+        if (parent_) {
+            worldRotation_ = parent_->rotation() * localRotation_;
+            parent_->staleBelow_ &= ~kRotation;
+        } else {
+            worldRotation_ = localRotation_;
+        }
+        stale_ &= ~kRotation;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (stale_ & kScale) {
+        if (parent_) {
+            worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+            parent_->staleBelow_ &= ~kScale;
+        } else {
+            worldScale_ = localScale_;
+        }
+        stale_ &= ~kScale;
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -191,6 +237,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (old) std::erase(old->children_, this);
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    MarkStale(kAll);
     if (keepWorldPose) {
         SetPosition(p);
         SetRotation(r);

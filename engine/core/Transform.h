@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, and its place in the object hierarchy.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,8 @@ class Transform final : public Component {
     void SetLocalScale(const Vector3& s);
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    // World pose.
+    // World pose. Computed on first read and kept until a local write on the chain above (or on the
+    // object itself) makes it stale, so a pose read many times per frame costs one walk of the chain.
     Vector3 position() const;
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
@@ -73,7 +75,11 @@ class Transform final : public Component {
 private:
     friend class SceneObject;
     friend class World;
-    void Touch();
+    // Bits of the world pose a write can make stale.
+    enum Stale : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    // A local write: `self` goes stale here, `below` on every descendant.
+    void Touch(uint8_t self = kAll, uint8_t below = kAll);
+    void MarkStale(uint8_t bits);
 
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
@@ -81,6 +87,13 @@ private:
     Transform* parent_ = nullptr;       // owner of this object when set
     std::vector<Transform*> children_;  // owned, in order
     uint64_t version_ = 0;
+    // The world pose cache. A stale bit set here is set on every descendant too, and a pose is only
+    // computed once its ancestors' are, so a write can stop descending where the bits already are.
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable Vector3 worldScale_ = Vector3::one();
+    mutable uint8_t stale_ = kAll;
+    mutable uint8_t staleBelow_ = kAll;  // bits known to be stale on every descendant
 };
 
 }  // namespace engine
