@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,16 +41,15 @@ std::string Stamp(double t) {
 // "Kills 3  Score 750  Armor 640  Ammo 24" from the HUD's labels in the last repaint, or empty.
 std::string HudText(engine::World& world) {
     std::string kills, score, armor, lower;
-    const int w = world.screen().width, h = world.screen().height;
     for (const engine::DrawCommand& c : world.gui().drawList()) {
-        if (c.kind != engine::DrawKind::Label) continue;
-        if (c.text.rfind("Kills ", 0) == 0)
+        const std::string_view id = c.id;
+        if (id == GameUI::kHudKills)
             kills = c.text;
-        else if (c.text.rfind("Score ", 0) == 0)
+        else if (id == GameUI::kHudScore)
             score = c.text;
-        else if (c.text.rfind("Armor ", 0) == 0)
+        else if (id == GameUI::kHudArmor)
             armor = c.text;
-        else if (c.rect.x == static_cast<float>(w - 230) && c.rect.y == static_cast<float>(h - 120))
+        else if (id == GameUI::kHudAmmo)
             lower = c.text;
     }
     if (kills.empty()) return {};
@@ -270,7 +268,7 @@ int Runner::Run() {
     };
     engine::Ref<engine::SceneObject> lastGameUi, lastManager;
     int64_t lastKills = 0, lastScore = 0;
-    const auto wallStart = std::chrono::steady_clock::now();
+    const double wallStart = world.time().realtimeSinceStartup();
     std::string contentFailed;  // the first error of content that failed to load during the run
 
     if (hooks_.started) hooks_.started(world);
@@ -305,10 +303,10 @@ int Runner::Run() {
             }
         }
 
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = world.time().realtimeSinceStartup();
         world.RunFrame(dt);
         ++framesRun;
-        frameMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameMs.Add((world.time().realtimeSinceStartup() - t0) * 1000.0);
         if (hooks_.afterFrame) hooks_.afterFrame(world, i);
         if (const std::string& broken = world.resources().firstLoadError(); !broken.empty()) {
             contentFailed = broken;
@@ -360,7 +358,7 @@ int Runner::Run() {
     RunSummary& s = summary_;
     s.frames = framesRun;
     s.gameSeconds = world.time().nowPrecise();
-    s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    s.wallSeconds = world.time().realtimeSinceStartup() - wallStart;
     s.msMedian = frameMs.Percentile(0.5);
     s.msP99 = frameMs.Percentile(0.99);
     s.msMax = frameMs.max();

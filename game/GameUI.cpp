@@ -68,13 +68,13 @@ void GameUI::DrawHud() {
 
     // A scene or craft missing one of the HUD's sources draws the rest and says so once.
     if (GameManager* g = game.get()) {
-        gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(g->Killed));
-        gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(g->Score));
+        gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(g->Killed), engine::DrawId{kHudKills});
+        gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(g->Score), engine::DrawId{kHudScore});
     } else {
         WarnOnce(kNoGameManager, "there is no GameManager in the scene; kills and score are not shown");
     }
     if (const DamageManager* armour = play->GetComponent<DamageManager>()) {
-        gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP));
+        gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP), engine::DrawId{kHudArmor});
     } else {
         WarnOnce(kNoDamageManager, "the player's craft '" + play->object().name() +
                                        "' has no DamageManager; the armour is not shown");
@@ -98,10 +98,10 @@ void GameUI::DrawHud() {
     if (launcher.Ammo <= 0 && launcher.ReloadProgress > 0) {
         if (!launcher.InfiniteAmmo) {
             const int percent = static_cast<int>(std::floor((1.0f - launcher.ReloadProgress) * 100.0f));
-            gui.Label(ammoRect, "Reloading " + std::to_string(percent) + "%");
+            gui.Label(ammoRect, "Reloading " + std::to_string(percent) + "%", engine::DrawId{kHudAmmo});
         }
     } else if (!launcher.InfiniteAmmo) {
-        gui.Label(ammoRect, std::to_string(launcher.Ammo));
+        gui.Label(ammoRect, std::to_string(launcher.Ammo), engine::DrawId{kHudAmmo});
     }
     label.alignment = TextAnchor::UpperLeft;
 }

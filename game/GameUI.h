@@ -25,6 +25,12 @@ class GameUI : public engine::Behaviour {
     engine::Ref<engine::Texture2D> Logo;
     int32_t Mode = 0;
 
+    // Names of the HUD's labels in the draw list (the ammunition label also shows the reload).
+    static constexpr const char* kHudKills = "hud.kills";
+    static constexpr const char* kHudScore = "hud.score";
+    static constexpr const char* kHudArmor = "hud.armor";
+    static constexpr const char* kHudAmmo = "hud.ammo";
+
     void Fields(engine::FieldVisitor& f) override;
 
 protected:

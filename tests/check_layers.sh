@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header from a folder that its own folder may not depend on.
+# Fails when a file includes a header from a folder that its own folder may not depend on, however the
+# include is written ("game/X.h", <game/X.h>, "../game/X.h").
 set -u
 root=${1:-.}
 cd "$root" || exit 2
@@ -20,7 +21,8 @@ for folder in "${!allowed[@]}"; do
   [ -d "$folder" ] || continue
   while IFS= read -r line; do
     file=${line%%:*}
-    inc=$(sed -E 's/.*#include[[:space:]]*"([^"/]+)\/.*/\1/' <<<"$line")
+    # "kit/X.h", <kit/X.h> and "../kit/X.h" all name the folder kit.
+    inc=$(sed -E 's/.*#include[[:space:]]*[<"](\.\.\/)*([^">/]+)\/.*/\2/' <<<"$line")
     case " ${allowed[$folder]} " in
       *" $inc "*) ;;
       *) if [ -d "$inc" ] && [ -n "${allowed[$inc]:-}" ]; then
@@ -28,7 +30,7 @@ for folder in "${!allowed[@]}"; do
            bad=1
          fi ;;
     esac
-  done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*"[^"/]+/' "$folder" 2>/dev/null)
+  done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"](\.\./)*[^">/]+/' "$folder" 2>/dev/null)
 done
 # The Bullet side of the physics is private to engine/physics.
 while IFS= read -r line; do

@@ -1,5 +1,6 @@
 // Frame and physics time of a world. One time scale for the whole world, shared by every scene.
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 namespace engine {
@@ -19,6 +20,11 @@ public:
     double unscaledNow() const { return unscaledNow_; }
     uint64_t frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
+    // Real (wall-clock) seconds since the world was made, from a monotonic clock: for measuring how
+    // long frames take, never for game logic (a run must not depend on the machine's speed).
+    double realtimeSinceStartup() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+    }
 
     float timeScale = 1.0f;
 
@@ -34,6 +40,7 @@ private:
     double accumulator_ = 0;
     uint64_t frameCount_ = 0;
     bool inPhysicsStep_ = false;
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace engine

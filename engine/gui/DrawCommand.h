@@ -26,16 +26,23 @@ enum class DrawKind {
     UiToggle,
 };
 
+// A name for a drawn command, so readers (the runner, tests) find it without knowing where it is drawn:
+// gui.Label(rect, text, DrawId{"hud.kills"}). Names are static strings.
+struct DrawId {
+    const char* name = "";
+};
+
 struct DrawCommand {
     DrawKind kind = DrawKind::Label;
     Rect rect;
     std::string text;
     Ref<Texture2D> texture;  // Texture
     ScaleMode scaleMode = ScaleMode::StretchToFill;
-    GuiStyle style;   // the style at the moment of drawing
-    bool on = false;  // toggles
-    float value = 0;  // sliders
-    ObjectId source;  // UI controls: the component that drew it
+    GuiStyle style;       // the style at the moment of drawing
+    bool on = false;      // toggles
+    float value = 0;      // sliders
+    ObjectId source;      // UI controls: the component that drew it
+    const char* id = "";  // the DrawId it was drawn with; empty when none
 };
 
 }  // namespace engine

@@ -116,6 +116,11 @@ void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) 
     if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Label, rect, text, style);
 }
 
+void Gui::Label(const Rect& rect, std::string_view text, DrawId id) {
+    if (event_.type == GuiEventType::Repaint)
+        RecordText(DrawKind::Label, rect, text, skin().label).id = id.name;
+}
+
 void Gui::Box(const Rect& rect, std::string_view text) {
     if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Box, rect, text, skin().box);
 }

@@ -45,6 +45,8 @@ public:
     const GuiEvent& currentEvent() const { return event_; }
     void Label(const Rect& rect, std::string_view text);
     void Label(const Rect& rect, std::string_view text, const GuiStyle& style);
+    // A label readers can find by name in the draw list (see DrawId).
+    void Label(const Rect& rect, std::string_view text, DrawId id);
     void Box(const Rect& rect, std::string_view text);
     // True in the pass where a click on it completes.
     bool Button(const Rect& rect, std::string_view text);

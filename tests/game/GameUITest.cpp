@@ -127,23 +127,26 @@ TEST_F(GameUITest, DrawsKillsScoreAndArmourInTheirPlaces) {
     struct Expected {
         Rect rect;
         const char* text;
+        const char* id;  // the name readers (the runner) find it by
     };
     const Expected labels[] = {
-        {Rect(20, 20, 200, 50), "Kills 3"},
-        {Rect(20, 60, 200, 50), "Score 750"},
-        {Rect(20, 100, 200, 50), "Armor 640"},
+        {Rect(20, 20, 200, 50), "Kills 3", GameUI::kHudKills},
+        {Rect(20, 60, 200, 50), "Score 750", GameUI::kHudScore},
+        {Rect(20, 100, 200, 50), "Armor 640", GameUI::kHudArmor},
     };
     for (const Expected& e : labels) {
         SCOPED_TRACE(e.text);
         auto label = LabelAt(e.rect);
         ASSERT_TRUE(label.has_value());
         EXPECT_EQ(label->text, e.text);
+        EXPECT_STREQ(label->id, e.id);
         EXPECT_EQ(label->style.alignment, TextAnchor::UpperLeft);
         EXPECT_EQ(label->style.fontSize, 30);
     }
     auto ammo = LabelAt(kAmmoRect);
     ASSERT_TRUE(ammo.has_value());
     EXPECT_EQ(ammo->text, "24");
+    EXPECT_STREQ(ammo->id, GameUI::kHudAmmo);
     EXPECT_EQ(ammo->style.alignment, TextAnchor::UpperRight);
     EXPECT_EQ(ammo->style.fontSize, 30);
     EXPECT_EQ(Drawn(DrawKind::Label).size(), 4u);
