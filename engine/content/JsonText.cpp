@@ -240,6 +240,10 @@ bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, 
     return true;
 }
 
+std::string JsonText::CleanError(const char* what) {
+    return CleanMessage(what);
+}
+
 std::string JsonText::Describe(const Json& v) {
     switch (v.type()) {
         case Json::value_t::null:

@@ -19,6 +19,9 @@ public:
     // duplicate key) and returns false.
     static bool Parse(std::string_view text, const std::string& file, Json& out, ContentError& error);
 
+    // The message of a JSON library exception without its "[json.exception...]" prefix, shortened.
+    static std::string CleanError(const char* what);
+
     // "a number", "\"fast\"", "a list": how a value reads in an error message.
     static std::string Describe(const Json& value);
 };

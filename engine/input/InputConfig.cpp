@@ -1,10 +1,11 @@
 // Parsing of the input settings file.
 #include "engine/input/InputConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "engine/content/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -163,8 +164,8 @@ bool InputConfig::Parse(const std::string& text, const std::string& where, Input
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = where + ": " + e.what();
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range (1e999)
+        error = where + ": not valid JSON: " + JsonText::CleanError(e.what());
         return false;
     }
     try {
@@ -191,18 +192,19 @@ bool InputConfig::Parse(const std::string& text, const std::string& where, Input
     } catch (const ParseError& e) {
         error = where + ": " + (e.location.empty() ? "/" : e.location) + ": " + e.reason;
         return false;
+    } catch (const json::exception& e) {
+        error = where + ": " + JsonText::CleanError(e.what());
+        return false;
     }
 }
 
 bool InputConfig::LoadFile(const std::string& path, InputConfig& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    TextFile::Result read = TextFile::Read(path, 16u << 20);
+    if (!read.ok()) {
+        error = path + (read.status == TextFile::Status::Missing ? ": cannot be read" : ": " + read.reason);
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), path, out, error);
+    return Parse(read.text, path, out, error);
 }
 
 }  // namespace engine

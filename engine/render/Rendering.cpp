@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -76,8 +77,8 @@ bool Rendering::LoadCatalogue(std::string_view text, const std::string& source) 
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        world_.log().Error(source + ": not valid JSON: " + e.what());
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range (1e999)
+        world_.log().Error(source + ": not valid JSON: " + JsonText::CleanError(e.what()));
         return false;
     }
     std::vector<std::string> errors;

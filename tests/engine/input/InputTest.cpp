@@ -248,7 +248,9 @@ TEST(InputConfigTest, MalformedSettingsNameTheLocation) {
         {R"({"buttons": [{"keys": ["A"]}]})", "f: /buttons/0: missing \"name\""},
         {R"({"keys": []})", "f: /keys: unknown field"},
         {R"([1, 2])", "f: /: expected an object"},
-        {R"({"axes": [)", "f: [json.exception.parse_error"},
+        {R"({"axes": [)", "f: not valid JSON: syntax error while parsing value - unexpected end of input"},
+        {R"({"axes": [{"name": "H", "pointer": "x", "gravity": 1e999}]})",
+         "f: not valid JSON: number overflow parsing '1e999'"},
     };
     for (const auto& [text, expected] : cases) {
         InputConfig c = InputConfig::Defaults();

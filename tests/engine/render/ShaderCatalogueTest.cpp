@@ -93,6 +93,8 @@ TEST_F(ShaderCatalogueTest, MalformedCataloguesAddNothingAndNameTheLocation) {
     };
     const Case cases[] = {
         {R"({"shaders": [{"name": "A"})", "not valid JSON"},
+        {R"({"shaders": [{"name": "A", "properties": [{"name": "_X", "type": "Float", "default": 1e999}]}]})",
+         "t.json: not valid JSON: number overflow parsing '1e999'"},
         {R"([1, 2])", "t.json: /: expected an object with a \"shaders\" array"},
         {R"({"shaders": [{"properties": []}]})", "/shaders/0: expected an object with a non-empty \"name\""},
         {R"({"shaders": [{"name": "A"}, {"name": "A"}]})", "/shaders/1/name: shader 'A' is listed twice"},
