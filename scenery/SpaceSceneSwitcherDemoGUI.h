@@ -1,6 +1,7 @@
 // The demonstration scene's panel: F1, F2 and two buttons switch between "SpaceScene1" and
 // "SpaceScene2", a button cycles the main camera's follow mode, and three toggles show or hide the
-// dust, fog and asteroid objects.
+// dust, fog and asteroid objects. Without a CameraFollow on the main camera the mode button is left out;
+// a toggle whose target is unset only changes its own state.
 #pragma once
 
 #include "engine/Engine.h"
