@@ -121,4 +121,28 @@ TEST_F(RoverControlerTest, AnUnsetWheelIsReportedAndTheGameGoesOn) {
     EXPECT_TRUE(LogHas(engine::LogLevel::Error, "RoverControler_A.OnPhysicsStep"));
 }
 
+// On the ground: full "Vertical" drives the rover forward; let go, it rolls on; Space stops it.
+TEST_F(RoverControlerTest, HoldingSpaceStopsARollingRover) {
+    auto coast = [this](bool brake) {
+        ResetWorld();
+        wheels.clear();
+        Ground();
+        RoverControler_A& c = Controlled();
+        Step(50);
+        input().SetAxis("Vertical", 1);
+        Step(100);
+        const float speed = c.GetComponent<engine::RigidBody>()->velocity().z;
+        EXPECT_GT(speed, 3);
+        input().ClearAxis("Vertical");
+        if (brake) input().PressKey(Key::Space);
+        const float z = c.transform().position().z;
+        Step(150);
+        return c.transform().position().z - z;
+    };
+    const float rolled = coast(false);
+    const float braked = coast(true);
+    EXPECT_GT(rolled, 2 * braked);
+    EXPECT_GT(braked, 0);
+}
+
 }  // namespace
