@@ -11,6 +11,12 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     return Vector3(s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0);
 }
 
+const Transform* ScanChildren(const Transform& at, std::string_view name) {
+    for (const Transform* c : at.children())
+        if (c->object().name() == name) return c;
+    return nullptr;
+}
+
 }  // namespace
 
 void Transform::Touch(uint8_t self, uint8_t below) {
@@ -189,17 +195,36 @@ int Transform::GetSiblingIndex() const {
     return 0;
 }
 
+namespace {
+
+// The first child of `at` (in child order) named `name`. In a world the name index usually answers at
+// once: a child is one of the objects with the name whose parent is `at`, so only when two or more such
+// children exist, or the name is more common than `at` has children, are the children compared.
+const Transform* ChildNamed(const Transform& at, std::string_view name) {
+    if (const World* w = at.object().worldOrNull()) {
+        const ObjectIndex<SceneObject>* named = w->ObjectsNamed(name);
+        if (!named) return nullptr;
+        if (named->size() <= at.children().size()) {
+            const Transform* found = nullptr;
+            for (size_t i = 0; i < named->EntryCount(); ++i) {
+                const SceneObject* o = named->At(i);
+                if (!o || o->transform().parent() != &at) continue;
+                if (found) return ScanChildren(at, name);
+                found = &o->transform();
+            }
+            return found;
+        }
+    }
+    return ScanChildren(at, name);
+}
+
+}  // namespace
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* at = this;
     while (!path.empty()) {
         size_t slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        const Transform* next = nullptr;
-        for (Transform* c : at->children_)
-            if (c->object().name() == part) {
-                next = c;
-                break;
-            }
+        const Transform* next = ChildNamed(*at, path.substr(0, slash));
         if (!next) return nullptr;
         at = next;
         if (slash == std::string_view::npos) break;

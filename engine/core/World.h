@@ -119,6 +119,10 @@ public:
     // An active object by name, or by a path of names "Root/Child".
     SceneObject* Find(std::string_view nameOrPath) const;
     std::vector<SceneObject*> FindAllByName(std::string_view name, bool includeInactive = false) const;
+    // Every object named `name` (or tagged `tag`), active or not, in creation order with holes (null
+    // entries) where objects left; null when no object ever had it. For engine lookups built on them.
+    const ObjectIndex<SceneObject>* ObjectsNamed(std::string_view name) const;
+    const ObjectIndex<SceneObject>* ObjectsTagged(std::string_view tag) const;
     std::vector<SceneObject*> AllActiveObjects() const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
     size_t objectCount() const { return allObjects_.size(); }

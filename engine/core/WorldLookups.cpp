@@ -55,6 +55,16 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
+const ObjectIndex<SceneObject>* World::ObjectsNamed(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+const ObjectIndex<SceneObject>* World::ObjectsTagged(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    return it == byTag_.end() ? nullptr : &it->second;
+}
+
 std::vector<SceneObject*> World::FindAllByName(std::string_view name, bool includeInactive) const {
     std::vector<SceneObject*> out;
     auto it = byName_.find(std::string(name));

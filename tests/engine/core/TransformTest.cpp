@@ -67,4 +67,43 @@ TEST_F(TransformTest, LookAtAndFindByPath) {
     EXPECT_EQ(a.GetChild(1), nullptr);
 }
 
+// Find answers through the world's name index; what it returns must stay what a scan of the children
+// in order would return.
+TEST_F(TransformTest, FindByNameKeepsChildOrderInactiveChildrenAndRenames) {
+    SceneObject& r = Make("R");
+    SceneObject& other = Make("Other");
+    Make("A", &other);  // the same name under another parent
+    SceneObject& a = Make("A", &r);
+    SceneObject& deep = Make("Deep", &a);
+    EXPECT_EQ(r.transform().Find("A"), &a.transform());
+    EXPECT_EQ(world->Find("R/A/Deep"), &deep);
+
+    // Two children with one name: the first in child order, not in creation order.
+    SceneObject& first = Make("Dup", &r);
+    SceneObject& second = Make("Dup", &r);
+    first.transform().SetParent(nullptr);
+    first.transform().SetParent(&r.transform());
+    EXPECT_EQ(r.transform().Find("Dup"), &second.transform());
+
+    // A name far more common than the parent's children.
+    for (int i = 0; i < 5; ++i)
+        Make("Common", &other);
+    SceneObject& common = Make("Common", &r);
+    EXPECT_EQ(r.transform().Find("Common"), &common.transform());
+
+    // Inactive children count; a rename moves the child to its new name.
+    a.SetActive(false);
+    EXPECT_EQ(r.transform().Find("A/Deep"), &deep.transform());
+    a.SetName("B");
+    EXPECT_EQ(r.transform().Find("A"), nullptr);
+    EXPECT_EQ(r.transform().Find("B/Deep"), &deep.transform());
+    EXPECT_EQ(r.transform().Find("Nobody"), nullptr);
+
+    // A template has no world and no index.
+    auto t = SceneObject::CreateTemplate("T");
+    SceneObject& tc = SceneObject::CreateChild(*t, "C");
+    SceneObject::CreateChild(*t, "C");
+    EXPECT_EQ(t->transform().Find("C"), &tc.transform());
+}
+
 }  // namespace
