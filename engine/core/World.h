@@ -123,6 +123,8 @@ public:
     // entries) where objects left; null when no object ever had it. For engine lookups built on them.
     const ObjectIndex<SceneObject>* ObjectsNamed(std::string_view name) const;
     const ObjectIndex<SceneObject>* ObjectsTagged(std::string_view tag) const;
+    // Whether any live behaviour overrides OnPointerOver (while none does, no pointer ray is cast).
+    bool HasPointerOverBehaviours() const { return pointerOverBehaviours_ > 0; }
     std::vector<SceneObject*> AllActiveObjects() const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
     size_t objectCount() const { return allObjects_.size(); }
@@ -288,6 +290,7 @@ private:
     std::unique_ptr<Rendering> rendering_;
     bool tearingDown_ = false;
     bool removedSinceCompaction_ = false;
+    size_t pointerOverBehaviours_ = 0;
 };
 
 template <class F>

@@ -132,6 +132,7 @@ void World::Register(Component& c) {
     if (HasHook(hooks, Hook::PhysicsStep)) physicsSteps_.Add(c.sequence_, b);
     if (HasHook(hooks, Hook::Gui)) guis_.Add(c.sequence_, b);
     if (HasHook(hooks, Hook::PreCull)) preCulls_.Add(c.sequence_, b);
+    if (HasHook(hooks, Hook::PointerOver)) ++pointerOverBehaviours_;
 }
 
 void World::Unregister(SceneObject& o) {
@@ -154,6 +155,7 @@ void World::Unregister(Component& c) {
     if (HasHook(hooks, Hook::PhysicsStep)) physicsSteps_.Remove(c.sequence_);
     if (HasHook(hooks, Hook::Gui)) guis_.Remove(c.sequence_);
     if (HasHook(hooks, Hook::PreCull)) preCulls_.Remove(c.sequence_);
+    if (HasHook(hooks, Hook::PointerOver)) --pointerOverBehaviours_;
 }
 
 void World::Reindex(SceneObject& o, const std::string& oldName, const std::string& oldTag) {

@@ -119,7 +119,7 @@ void Physics::DispatchEvents() {
 }
 
 void Physics::DispatchPointerOver() {
-    if (colliderCount() == 0) return;
+    if (colliderCount() == 0 || !world_.HasPointerOverBehaviours()) return;
     Camera* camera = Camera::main(world_);
     if (!camera) return;
     const Ray ray = camera->ScreenPointToRay(world_.input().mousePosition());

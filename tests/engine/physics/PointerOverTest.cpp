@@ -65,4 +65,25 @@ TEST_F(PointerOverTest, RespectsTheCamerasReachLayersAndMainTag) {
     EXPECT_EQ(far.frames, 2) << "no main camera";
 }
 
+// The ray is cast only while some behaviour has the hook: it must start again for one added later, and
+// keep going for the others when one of several goes.
+TEST_F(PointerOverTest, BehavioursAddedAndRemovedLaterStillHearIt) {
+    Collider& crate = Box("Crate", Vector3(0, 0, 10));
+    PointAt(Centre().x, Centre().y);
+    Frames(2);
+    Hover& first = crate.object().AddComponent<Hover>();
+    Hover& second = crate.object().AddComponent<Hover>();
+    Frames(2);
+    EXPECT_EQ(first.frames, 2);
+    EXPECT_EQ(second.frames, 2);
+    world->DestroyImmediate(&first);
+    Frames(2);
+    EXPECT_EQ(second.frames, 4);
+    world->DestroyImmediate(&second);
+    Frames(2);
+    Hover& later = crate.object().AddComponent<Hover>();
+    Frames(2);
+    EXPECT_EQ(later.frames, 2);
+}
+
 }  // namespace
