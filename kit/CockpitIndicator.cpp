@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraProjection.h"
 #include "engine/render/Texture2D.h"
 #include "kit/ViewSwitcher.h"
 
@@ -40,8 +41,11 @@ void CockpitIndicator::OnGui() {
         return p.z > 0 && p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
     };
 
+    // The camera's pose and view are taken once for the whole pass.
+    const engine::CameraProjection projection(*cam);
     const engine::Transform& own = transform();
-    const engine::Vector3 aim = cam->WorldToScreenPoint(own.position() + own.forward() * AimDistance);
+    const engine::Vector3 ownPosition = own.position();
+    const engine::Vector3 aim = projection.WorldToScreenPoint(ownPosition + own.forward() * AimDistance);
     if (onScreen(aim)) {
         const float h = CrosshairSize * 0.5f;
         const engine::Rect r{aim.x - h, aim.y - h, CrosshairSize, CrosshairSize};
@@ -58,9 +62,9 @@ void CockpitIndicator::OnGui() {
             const engine::Transform& t = o.transform();
             if (t.IsChildOf(own)) return;
             const engine::Vector3 pos = t.position();
-            const float sqr = (pos - own.position()).SqrMagnitude();
+            const float sqr = (pos - ownPosition).SqrMagnitude();
             if (sqr > maxSqr) return;
-            const engine::Vector3 p = cam->WorldToScreenPoint(pos);
+            const engine::Vector3 p = projection.WorldToScreenPoint(pos);
             if (!onScreen(p)) return;
             const engine::Rect r{p.x - half, p.y - half, MarkerSize, MarkerSize};
             if (TargetMarker)

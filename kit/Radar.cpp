@@ -18,20 +18,26 @@ engine::Rect Radar::CircleRect() const {
     return {c.x - Radius, c.y - Radius, Radius * 2, Radius * 2};
 }
 
-bool Radar::BlipPosition(const engine::Vector3& worldPos, engine::Vector2& screen) const {
+Radar::Projection Radar::TakeProjection() const {
     const engine::Transform& t = transform();
-    const engine::Vector3 offset = worldPos - t.position();
-    if (Range <= 0 || offset.SqrMagnitude() > Range * Range) return false;
-    // Turn the offset by the inverse of the craft's heading only.
+    // Turn offsets by the inverse of the craft's heading only.
     const engine::Vector3 f = t.forward();
     const float yaw = std::atan2(f.x, f.z);
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    const float right = c * offset.x - s * offset.z;
-    const float ahead = s * offset.x + c * offset.z;
-    const engine::Vector2 centre = ScreenCenter();
-    const float scale = Radius / Range;
+    return {t.position(),   ScreenCenter(), std::cos(yaw), std::sin(yaw),
+            Radius / Range, Range * Range,  Range > 0};
+}
+
+bool Radar::Projection::Place(const engine::Vector3& worldPos, engine::Vector2& screen) const {
+    const engine::Vector3 offset = worldPos - origin;
+    if (!inUse || offset.SqrMagnitude() > rangeSqr) return false;
+    const float right = cos * offset.x - sin * offset.z;
+    const float ahead = sin * offset.x + cos * offset.z;
     screen = {centre.x + right * scale, centre.y - ahead * scale};
     return true;
+}
+
+bool Radar::BlipPosition(const engine::Vector3& worldPos, engine::Vector2& screen) const {
+    return TakeProjection().Place(worldPos, screen);
 }
 
 void Radar::OnGui() {
@@ -44,12 +50,13 @@ void Radar::OnGui() {
     else
         gui.Box(circle, "");
     const engine::Transform& own = transform();
+    const Projection projection = TakeProjection();
     const float half = BlipSize * 0.5f;
     for (const std::string& tag : TargetTags)
         w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
             if (o.transform().IsChildOf(own)) return;
             engine::Vector2 p;
-            if (!BlipPosition(o.transform().position(), p)) return;
+            if (!projection.Place(o.transform().position(), p)) return;
             const engine::Rect r{p.x - half, p.y - half, BlipSize, BlipSize};
             if (Blip)
                 gui.DrawTexture(r, Blip.get());

@@ -43,5 +43,15 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // What placing a blip needs, taken once per pass: the craft's position, the turn by its heading and
+    // the circle's centre and scale.
+    struct Projection {
+        engine::Vector3 origin;
+        engine::Vector2 centre;
+        float cos, sin, scale, rangeSqr;
+        bool inUse;  // false while Range is not positive
+        bool Place(const engine::Vector3& worldPos, engine::Vector2& screen) const;
+    };
+    Projection TakeProjection() const;
     engine::Vector2 ScreenCenter() const;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/CameraProjection.h"
 #include "engine/render/Rendering.h"
 
 namespace engine {
@@ -64,23 +65,6 @@ Vector3 Camera::ViewportToCamera(float vx, float vy, float z) const {
     return {nx * half.x * z, ny * half.y * z, z};
 }
 
-Vector3 Camera::WorldToViewport(const Vector3& worldPos) const {
-    const Transform& t = transform();
-    const Vector3 c = Quaternion::Inverse(t.rotation()) * (worldPos - t.position());
-    const Vector2 half = HalfExtents();
-    float nx, ny;
-    if (orthographic) {
-        nx = c.x / half.x;
-        ny = c.y / half.y;
-    } else {
-        // A point in the camera's own plane has no projection; keep the numbers finite.
-        const float z = std::fabs(c.z) > 1e-7f ? c.z : (c.z < 0.0f ? -1e-7f : 1e-7f);
-        nx = c.x / (z * half.x);
-        ny = c.y / (z * half.y);
-    }
-    return {(nx + 1.0f) * 0.5f, (1.0f - ny) * 0.5f, c.z};
-}
-
 Ray Camera::ViewportPointToRay(const Vector2& viewportPos) const {
     const Transform& t = transform();
     const Quaternion rot = t.rotation();
@@ -96,12 +80,11 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPos) const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& worldPos) const {
-    return WorldToViewport(worldPos);
+    return CameraProjection(*this).WorldToViewportPoint(worldPos);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& worldPos) const {
-    const Vector3 v = WorldToViewport(worldPos);
-    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+    return CameraProjection(*this).WorldToScreenPoint(worldPos);
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewportPos) const {

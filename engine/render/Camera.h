@@ -72,11 +72,11 @@ public:
     uint64_t sequence() const { return sequence_; }
 
 private:
+    friend class CameraProjection;
     // Half extents of the view at unit distance (perspective) or in world units (orthographic).
     Vector2 HalfExtents() const;
     // The camera-space point at viewport (vx, vy) and depth z.
     Vector3 ViewportToCamera(float vx, float vy, float z) const;
-    Vector3 WorldToViewport(const Vector3& worldPos) const;
 
     float aspect_ = 0.0f;  // 0: follow the screen
     uint64_t sequence_;
