@@ -346,4 +346,36 @@ TEST_F(WheelColliderTest, WheelsThatLeaveAreNoLongerStepped) {
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
+// Slip as the ground hit reports it: a wheel spun far past the grip slips ahead (+), a locked wheel
+// on a rolling car slides behind (-1: not turning at all).
+TEST_F(WheelColliderTest, GroundHitsReportSpinAndSkid) {
+    Ground();
+    Car({0, 0.55f, 0});
+    Step(50);
+    engine::WheelHit hit;
+    ASSERT_TRUE(wheels[2]->GetGroundHit(hit));
+    EXPECT_NEAR(hit.forwardSlip, 0, 1e-3f);
+    EXPECT_NEAR(hit.sidewaysSlip, 0, 1e-3f);
+    EXPECT_NEAR(Vector3::Dot(hit.forwardDir, Vector3::forward()), 1, 1e-4f);
+    EXPECT_NEAR(Vector3::Dot(hit.sidewaysDir, Vector3::right()), 1, 1e-4f);
+    for (WheelCollider* w : {wheels[2], wheels[3]})
+        w->motorTorque = 3000;
+    Step(5);
+    ASSERT_TRUE(wheels[2]->GetGroundHit(hit));
+    EXPECT_GT(hit.forwardSlip, 1);
+    for (WheelCollider* w : {wheels[2], wheels[3]})
+        w->motorTorque = 300;
+    Step(100);  // up to speed, gripping again
+    ASSERT_TRUE(wheels[2]->GetGroundHit(hit));
+    EXPECT_NEAR(hit.forwardSlip, 0, 1e-3f);
+    for (WheelCollider* w : wheels) {
+        w->motorTorque = 0;
+        w->brakeTorque = 1e6f;
+    }
+    Step(2);
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    EXPECT_NEAR(hit.forwardSlip, -1, 1e-3f);
+    EXPECT_EQ(wheels[0]->rpm(), 0);
+}
+
 }  // namespace
