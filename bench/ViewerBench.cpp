@@ -1,7 +1,9 @@
 // The viewer with Mesa's software rasteriser: a frame of Mission1 at 1280x720 seen from the chase
 // camera, and asteroid fields of 5,000 and 20,000 rocks sharing one mesh and material (one instanced
-// draw). Counters: draw calls, instances and triangles per frame, and the renderer's heap allocations
-// per frame once warm (counted through operator new, in this executable only).
+// draw). Counters: draw calls, instances and triangles per frame, and heap allocations per frame once
+// warm (counted through operator new, in this executable only). The steady asteroid fields show 0; in
+// Mission1 the few left are Mesa's JIT compiling a pipeline variant the first time a new combination
+// of state appears (an explosion's first blend, say), not the renderer's own.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
