@@ -23,6 +23,7 @@ enum class Uniform : int {
     ScreenSize,  // vec2 uScreenSize
     Right,       // vec3 uRight: the camera's right axis (billboards)
     Up,          // vec3 uUp: the camera's up axis
+    MainTexST,   // vec4 uMainTexST: the main texture's scale (xy) and offset (zw)
     Count
 };
 

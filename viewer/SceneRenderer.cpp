@@ -101,6 +101,27 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Texture assets name a size but hold no pixels, so a material with a main texture gets a light
+    // panel pattern: enough to show the texture's scale and a scrolling offset.
+    constexpr int kPattern = 64;
+    std::vector<unsigned char> pattern(kPattern * kPattern * 4);
+    for (int y = 0; y < kPattern; ++y)
+        for (int x = 0; x < kPattern; ++x) {
+            const bool seam = x % 32 < 2 || y % 32 < 2;
+            const bool cell = ((x / 16) + (y / 16)) % 2 == 0;
+            const unsigned char v = seam ? 150 : cell ? 235 : 205;
+            unsigned char* p = &pattern[(static_cast<size_t>(y) * kPattern + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    glGenTextures(1, &patternTexture_);
+    glBindTexture(GL_TEXTURE_2D, patternTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPattern, kPattern, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pattern.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;
 }
 
@@ -113,6 +134,7 @@ SceneRenderer::~SceneRenderer() {
     if (lineBuffer_) glDeleteBuffers(1, &lineBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (patternTexture_) glDeleteTextures(1, &patternTexture_);
 }
 
 // ---- Per frame
@@ -439,6 +461,13 @@ void SceneRenderer::BindCommon(engine::World& world, const ProgramInfo& p) {
 
 void SceneRenderer::SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m) {
     const engine::Rendering& rendering = world.rendering();
+    static const int mainTex = engine::Shader::PropertyToId("_MainTex");
+    const bool textured = m && m->GetTexture(mainTex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textured ? patternTexture_ : whiteTexture_);
+    const engine::Vector2 scale = m ? m->GetTextureScale(mainTex) : engine::Vector2(1, 1);
+    const engine::Vector2 offset = m ? m->GetTextureOffset(mainTex) : engine::Vector2(0, 0);
+    glUniform4f(p.program.location(Uniform::MainTexST), scale.x, scale.y, offset.x, offset.y);
     for (const PropertyUniform& u : p.program.properties()) {
         const bool fromMaterial = m && m->HasProperty(u.propertyId);
         if (u.isFloat) {

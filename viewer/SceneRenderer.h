@@ -70,6 +70,7 @@ private:
     size_t lineCapacity_ = 0;
     unsigned skyVao_ = 0;
     unsigned whiteTexture_ = 0;
+    unsigned patternTexture_ = 0;  // stands in for a material's main texture (textures carry no pixels)
     uint64_t frame_ = 0;
     float time_ = 0;
 

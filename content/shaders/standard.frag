@@ -8,6 +8,7 @@ uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Glossiness;
 uniform sampler2D uTexture0;
+uniform vec4 uMainTexST;  // scale xy, offset zw
 uniform int uLightCount;
 uniform vec4 uLightDir[4];
 uniform vec4 uLightColor[4];
@@ -42,6 +43,6 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 normal, float gloss) {
 }
 out vec4 fragColour;
 void main() {
-    vec4 albedo = _Color * texture(uTexture0, vUv);
+    vec4 albedo = _Color * texture(uTexture0, vUv * uMainTexST.xy + uMainTexST.zw);
     fragColour = vec4(Shade(albedo.rgb, vWorld, vNormal, _Glossiness) + _EmissionColor.rgb, albedo.a);
 }

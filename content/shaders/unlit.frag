@@ -3,7 +3,8 @@
 in vec2 vUv;
 uniform vec4 _Color;
 uniform sampler2D uTexture0;
+uniform vec4 uMainTexST;  // scale xy, offset zw
 out vec4 fragColour;
 void main() {
-    fragColour = _Color * texture(uTexture0, vUv);
+    fragColour = _Color * texture(uTexture0, vUv * uMainTexST.xy + uMainTexST.zw);
 }
