@@ -152,7 +152,8 @@ int Runner::Run() {
         return 2;
     }
     if (options_.pilot != "bot" && options_.pilot != "none") {
-        err_ << "kosmara play: --pilot must be bot or none, not \"" << options_.pilot << "\"\n";
+        err_ << "kosmara play: --pilot must be bot or none, not \""
+             << engine::TextFile::Printable(options_.pilot, 60) << "\"\n";
         return 2;
     }
     InputScript script;
@@ -189,7 +190,7 @@ int Runner::Run() {
             return 3;
         }
         if (scenes.BuildIndexOf(options_.scene) < 0) {
-            err_ << "kosmara play: no scene \"" << options_.scene
+            err_ << "kosmara play: no scene \"" << engine::TextFile::Printable(options_.scene, 60)
                  << "\" in content/build.json; known scenes: " << JoinNames(scenes.BuildList()) << "\n";
             return 2;
         }
@@ -200,7 +201,7 @@ int Runner::Run() {
     scenes.ApplyPendingLoad();
     if (scenes.ActiveName().empty()) {
         err_ << "kosmara play: "
-             << (namedScene ? "the scene \"" + options_.scene + "\""
+             << (namedScene ? "the scene \"" + engine::TextFile::Printable(options_.scene, 60) + "\""
                             : std::string("the main menu (build index 0)"))
              << " did not load (run `kosmara check`)"
              << (world.resources().firstLoadError().empty() ? std::string()
@@ -228,7 +229,7 @@ int Runner::Run() {
             return 2;
         }
         if (std::find(known.begin(), known.end(), options_.mission) == known.end()) {
-            err_ << "kosmara play: no mission \"" << options_.mission
+            err_ << "kosmara play: no mission \"" << engine::TextFile::Printable(options_.mission, 60)
                  << "\"; known missions: " << JoinNames(known) << "\n";
             return 2;
         }

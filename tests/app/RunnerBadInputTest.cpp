@@ -97,6 +97,22 @@ TEST_F(RunnerBadInputTest, OptionsOutOfRangeAreRefusedBeforeTheRun) {
     }
 }
 
+// Names from the command line are printed escaped and shortened, so a message stays one line.
+TEST_F(RunnerBadInputTest, RefusedNamesAreEscapedAndShortened) {
+    const std::string name = "Mission\n\x1b[2J" + std::string(300, 'x');
+    for (const bool scene : {false, true}) {
+        PlayOptions o = Options(scene ? "" : name, 1);
+        if (scene) o.scene = name;
+        Result r = Play(o);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(std::string(scene ? "no scene" : "no mission") + " \"Mission\\x0A\\x1B[2Jxxx"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_LT(r.err.size(), 400u) << r.err;
+    }
+}
+
 TEST_F(RunnerBadInputTest, TheSlowestRatePlaysTheWholeRequestedTime) {
     PlayOptions o = Options("Mission1", 4);
     o.fps = 3;
