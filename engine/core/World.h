@@ -235,6 +235,9 @@ private:
     void SetBehaviourEnabled(Behaviour& b, bool enabled);
     void ReparentRoot(SceneObject& o, Transform* oldParent, Transform* newParent);
     void Reindex(SceneObject& o, const std::string& oldName, const std::string& oldTag);
+    // Whether `target` is this world's to destroy; logs why not (a template, another world's object,
+    // an asset it does not own).
+    bool CanDestroy(Object& target, const char* call);
     void DestroyNow(Object& target);
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);

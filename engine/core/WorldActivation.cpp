@@ -111,13 +111,33 @@ void World::ReparentRoot(SceneObject& o, Transform* oldParent, Transform* newPar
 
 // ---- Destruction
 
-void World::Destroy(Object* target, float delay) {
-    if (!target) return;
-    if (auto* t = dynamic_cast<Transform*>(target)) {
-        log_.Error("Destroy: a Transform cannot be destroyed on its own; destroy its object '" +
-                   t->object().name() + "' instead");
-        return;
+bool World::CanDestroy(Object& target, const char* call) {
+    auto refuse = [&](const std::string& why) {
+        log_.Error(std::string(call) + ": " + why);
+        return false;
+    };
+    if (auto* t = dynamic_cast<Transform*>(&target))
+        return refuse("a Transform cannot be destroyed on its own; destroy its object '" +
+                      t->object().name() + "' instead");
+    const SceneObject* o = dynamic_cast<SceneObject*>(&target);
+    if (!o)
+        if (auto* c = dynamic_cast<Component*>(&target)) o = c->object_;
+    // "'Crate'", "Collider on 'Crate'", "'Hull'" (an asset).
+    const std::string what = o && o != &target ? target.DisplayName() : "'" + target.DisplayName() + "'";
+    if (o) {
+        if (o->world_ == this) return true;
+        if (!o->world_)
+            return refuse(what +
+                          " is part of a template, which its holder owns; destroy the copies made from it");
+        return refuse(what + " belongs to another world");
     }
+    if (ownedAssets_.count(target.id().index)) return true;
+    return refuse("the asset " + what +
+                  " is not owned by this world (only assets made with CreateAsset can be destroyed)");
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target || !CanDestroy(*target, "Destroy")) return;
     if (delay > 0) {
         delayedDestroys_.push({time_.now_ + delay, destroyOrder_++, target->id()});
     } else {
@@ -126,7 +146,7 @@ void World::Destroy(Object* target, float delay) {
 }
 
 void World::DestroyImmediate(Object* target) {
-    if (!target) return;
+    if (!target || !CanDestroy(*target, "DestroyImmediate")) return;
     DestroyNow(*target);
 }
 

@@ -76,6 +76,7 @@ void World::RunRoutines() {
             } catch (const std::exception& ex) {
                 if (Behaviour* b = e.owner.get()) ReportHookError(*b, "routine", ex.what());
             } catch (...) {
+                if (Behaviour* b = e.owner.get()) ReportHookError(*b, "routine", "unknown exception");
             }
         }
         if (h.done() || p.error) {

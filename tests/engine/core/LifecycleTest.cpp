@@ -1,6 +1,10 @@
 // Lifecycle order of behaviours through creation, frames, activation, instantiation and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/render/Texture2D.h"
 #include "support/RecordingBehaviour.h"
 #include "support/TestWorld.h"
 
@@ -189,6 +193,104 @@ TEST_F(LifecycleTest, TimeScaleScalesDeltaAndPhysicsSteps) {
               2);
     Frame(5.0f);  // capped at maxDelta (1/3 s) before scaling
     EXPECT_NEAR(world->time().delta(), 2.0f / 3.0f, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// A hook that throws leaves the rest of its phase alone: the behaviour created after the thrower still
+// gets that hook in the same phase, and the thrower gets it again the next frame.
+TEST_F(LifecycleTest, AThrowingHookDoesNotStopTheOtherBehavioursOfItsPhase) {
+    for (const char* hook : {"OnStart", "OnPhysicsStep", "OnUpdate", "OnAfterUpdate", "OnGui"}) {
+        SCOPED_TRACE(hook);
+        ResetWorld();
+        RecordingBehaviour::Record().clear();
+        auto a = Recorder("A"), b = Recorder("B");
+        world->Instantiate(a.get())->GetComponent<RecordingBehaviour>()->onHook = [hook](RecordingBehaviour&,
+                                                                                         const char* h) {
+            if (std::string(h) == hook) throw std::runtime_error("boom");
+        };
+        world->Instantiate(b.get());
+        Take();
+        Frame(0.02f);
+        const Strings record = Take();
+        const std::string theirs = std::string("B:") + hook;
+        EXPECT_NE(std::find(record.begin(), record.end(), theirs), record.end());
+        EXPECT_TRUE(
+            LogHas(LogLevel::Error, std::string("RecordingBehaviour.") + hook + " on 'A' failed: boom"))
+            << LogText();
+    }
+}
+
+TEST_F(LifecycleTest, ABehaviourDisabledBeforeItsFirstFrameGetsNoStartOrUpdateUntilEnabled) {
+    auto t = Recorder("A");
+    auto& r = *world->Instantiate(t.get())->GetComponent<RecordingBehaviour>();
+    r.SetEnabled(false);
+    EXPECT_EQ(Take(), (Strings{"A:OnCreate", "A:OnEnable", "A:OnDisable"}));
+    Frames(3, 0.02f);
+    EXPECT_TRUE(Take().empty());
+    r.SetEnabled(true);
+    EXPECT_EQ(Take(), (Strings{"A:OnEnable"}));
+    Frame(0.02f);
+    EXPECT_EQ(Take(), (Strings{"A:OnStart", "A:OnPhysicsStep", "A:OnUpdate", "A:OnAfterUpdate", "A:OnGui",
+                               "A:OnGui"}));
+}
+
+// Inside a physics step delta() is the fixed step, whatever the frame's own time is; outside it is the
+// frame's.
+TEST_F(LifecycleTest, DeltaInsideAPhysicsStepIsTheFixedStep) {
+    auto t = Recorder("A");
+    std::vector<std::pair<std::string, float>> seen;
+    world->Instantiate(t.get())->GetComponent<RecordingBehaviour>()->onHook = [&](RecordingBehaviour& b,
+                                                                                  const char* h) {
+        const std::string hook = h;
+        if (hook == "OnPhysicsStep" || hook == "OnUpdate") seen.emplace_back(hook, b.world().time().delta());
+    };
+    for (float dt : {0.05f, 0.013f, 0.1f}) {
+        SCOPED_TRACE(dt);
+        seen.clear();
+        Frame(dt);
+        ASSERT_FALSE(seen.empty());
+        for (const auto& [hook, delta] : seen)
+            EXPECT_FLOAT_EQ(delta, hook == "OnPhysicsStep" ? world->time().fixedDelta() : dt) << hook;
+    }
+}
+
+// Only this world's objects and the assets it owns can be destroyed; anything else is refused, loudly.
+TEST_F(LifecycleTest, DestroyRefusesTemplatesOtherWorldsObjectsAndAssetsItDoesNotOwn) {
+    auto templ = Recorder("Template");
+    engine::World other(kosmara::testing::TestOptions());
+    SceneObject& stranger = other.CreateObject("Stranger");
+    engine::Texture2D loose;
+    loose.name = "Loose";
+    engine::Texture2D& owned = world->CreateAsset<engine::Texture2D>();
+    const Ref<engine::Texture2D> ownedRef(owned);
+    struct Case {
+        Object* target;
+        const char* error;
+    };
+    const Case cases[] = {
+        {templ.get(), "Destroy: 'Template' is part of a template"},
+        {templ->GetComponent<RecordingBehaviour>(),
+         "Destroy: RecordingBehaviour on 'Template' is part of a template"},
+        {&stranger, "Destroy: 'Stranger' belongs to another world"},
+        {&loose, "Destroy: the asset 'Loose' is not owned by this world"},
+    };
+    for (const Case& c : cases) {
+        world->Destroy(c.target);
+        EXPECT_TRUE(LogHas(LogLevel::Error, c.error)) << c.error << "\n" << LogText();
+    }
+    world->DestroyImmediate(&stranger);
+    EXPECT_TRUE(LogHas(LogLevel::Error, "DestroyImmediate: 'Stranger' belongs to another world"));
+    Frame();
+    EXPECT_EQ(Errors(), 5);
+    EXPECT_NE(other.Find("Stranger"), nullptr);
+    EXPECT_NE(templ->GetComponent<RecordingBehaviour>(), nullptr);
+    world->Destroy(&owned);  // its own asset goes
+    Frame();
+    EXPECT_FALSE(ownedRef);
+    EXPECT_EQ(Errors(), 5);
 }
 
 }  // namespace

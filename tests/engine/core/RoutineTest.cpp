@@ -21,6 +21,10 @@ class Blinker : public Behaviour {
         co_await NextFrame{};
         throw std::runtime_error("boom");
     }
+    Routine FailOddly() {
+        co_await NextFrame{};
+        throw 42;  // not a std::exception
+    }
 };
 
 class RoutineTest : public kosmara::testing::TestWorld {};
@@ -56,6 +60,14 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAnError) {
     Frames(3);
     EXPECT_EQ(Errors(), 1);
     EXPECT_TRUE(LogHas("boom"));
+}
+
+TEST_F(RoutineTest, AnExceptionOfAnyTypeIsReportedLikeTheOthers) {
+    auto& a = MakeWith<Blinker>("A");
+    a.StartRoutine(a.FailOddly());
+    Frames(3);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(LogHas(LogLevel::Error, "Blinker.routine on 'A' failed: unknown exception")) << LogText();
 }
 
 }  // namespace
