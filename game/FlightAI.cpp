@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/BattleCenter.h"
 #include "game/FlightSystem.h"
+#include "kit/TargetIndex.h"
 #include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
 
@@ -105,20 +106,7 @@ void FlightAI::Fire(FlightSystem& flight, const Vector3& aim) {
 }
 
 void FlightAI::PickTarget(const Vector3& here) {
-    engine::World& w = world();
-    engine::SceneObject* self = &object();
-    engine::SceneObject* best = nullptr;
-    float bestDistance = TargetRange * TargetRange;
-    for (const std::string& tag : TargetTags) {
-        w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
-            if (&o == self) return;
-            const float d = (o.transform().position() - here).SqrMagnitude();
-            if (d <= bestDistance) {
-                bestDistance = d;
-                best = &o;
-            }
-        });
-    }
+    engine::SceneObject* best = TargetIndex::Of(world()).Nearest(TargetTags, here, TargetRange, &object());
     if (best == target_.get()) return;
     target_ = best;
     // The body of the target (or of the craft it is part of) gives the lead.

@@ -10,7 +10,8 @@
 //   it flies on along its nose for BreakTime seconds and then comes round for a new pass.
 // - patrol: random points within PatrolRadius (PatrolHeight vertically) of the battle centre's world
 //   position, a new one whenever the craft comes within PatrolReach of the current one.
-// Per-frame work touches only cached references; the scene is searched (by tag index) only on a re-pick.
+// Per-frame work touches only cached references; targets are picked through the shared TargetIndex, and
+// only on a re-pick.
 #pragma once
 #include <string>
 #include <vector>

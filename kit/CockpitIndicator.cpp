@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraProjection.h"
 #include "engine/render/Texture2D.h"
+#include "kit/TargetIndex.h"
 #include "kit/ViewSwitcher.h"
 
 namespace {
@@ -57,24 +58,24 @@ void CockpitIndicator::OnGui() {
 
     const float half = MarkerSize * 0.5f;
     const float maxSqr = MaxDistance * MaxDistance;
+    TargetIndex& targets = TargetIndex::Of(w);
     for (const std::string& tag : TargetTags)
-        w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
-            const engine::Transform& t = o.transform();
-            if (t.IsChildOf(own)) return;
-            const engine::Vector3 pos = t.position();
-            const float sqr = (pos - ownPosition).SqrMagnitude();
-            if (sqr > maxSqr) return;
-            const engine::Vector3 p = projection.WorldToScreenPoint(pos);
-            if (!onScreen(p)) return;
-            const engine::Rect r{p.x - half, p.y - half, MarkerSize, MarkerSize};
-            if (TargetMarker)
-                gui.DrawTexture(r, TargetMarker.get());
-            else
-                gui.Box(r, "");
-            if (ShowDistance)
-                gui.Label({p.x - 50, p.y + half, 100, 20}, std::to_string(static_cast<int>(std::sqrt(sqr))),
-                          distanceStyle);
-        });
+        targets.ForEachWithin(
+            tag, ownPosition, MaxDistance, [&](engine::SceneObject& o, const engine::Vector3& pos) {
+                if (o.transform().IsChildOf(own)) return;
+                const float sqr = (pos - ownPosition).SqrMagnitude();
+                if (sqr > maxSqr) return;
+                const engine::Vector3 p = projection.WorldToScreenPoint(pos);
+                if (!onScreen(p)) return;
+                const engine::Rect r{p.x - half, p.y - half, MarkerSize, MarkerSize};
+                if (TargetMarker)
+                    gui.DrawTexture(r, TargetMarker.get());
+                else
+                    gui.Box(r, "");
+                if (ShowDistance)
+                    gui.Label({p.x - 50, p.y + half, 100, 20},
+                              std::to_string(static_cast<int>(std::sqrt(sqr))), distanceStyle);
+            });
 }
 
 void CockpitIndicator::Fields(engine::FieldVisitor& f) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "kit/TargetIndex.h"
 
 bool KitMissile::InCone(const engine::SceneObject& candidate, float& distance) const {
     const engine::Transform& t = transform();
@@ -17,9 +18,10 @@ bool KitMissile::InCone(const engine::SceneObject& candidate, float& distance) c
 engine::SceneObject* KitMissile::FindTarget() const {
     engine::SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    const engine::World& w = world();
+    TargetIndex& targets = TargetIndex::Of(world());
+    const engine::Vector3 here = transform().position();
     for (const std::string& tag : TargetTags)
-        w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
+        targets.ForEachWithin(tag, here, SeekRange, [&](engine::SceneObject& o, const engine::Vector3&) {
             float d = 0;
             if (InCone(o, d) && d < bestDistance) {
                 best = &o;

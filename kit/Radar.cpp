@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Texture2D.h"
+#include "kit/TargetIndex.h"
 
 engine::Vector2 Radar::ScreenCenter() const {
     const engine::Screen& s = world().screen();
@@ -52,17 +53,19 @@ void Radar::OnGui() {
     const engine::Transform& own = transform();
     const Projection projection = TakeProjection();
     const float half = BlipSize * 0.5f;
+    TargetIndex& targets = TargetIndex::Of(w);
     for (const std::string& tag : TargetTags)
-        w.ForEachWithTag(tag, [&](engine::SceneObject& o) {
-            if (o.transform().IsChildOf(own)) return;
-            engine::Vector2 p;
-            if (!projection.Place(o.transform().position(), p)) return;
-            const engine::Rect r{p.x - half, p.y - half, BlipSize, BlipSize};
-            if (Blip)
-                gui.DrawTexture(r, Blip.get());
-            else
-                gui.Box(r, "");
-        });
+        targets.ForEachWithin(tag, projection.origin, Range,
+                              [&](engine::SceneObject& o, const engine::Vector3& at) {
+                                  if (o.transform().IsChildOf(own)) return;
+                                  engine::Vector2 p;
+                                  if (!projection.Place(at, p)) return;
+                                  const engine::Rect r{p.x - half, p.y - half, BlipSize, BlipSize};
+                                  if (Blip)
+                                      gui.DrawTexture(r, Blip.get());
+                                  else
+                                      gui.Box(r, "");
+                              });
 }
 
 void Radar::Fields(engine::FieldVisitor& f) {

@@ -21,6 +21,7 @@ const Transform* ScanChildren(const Transform& at, std::string_view name) {
 
 void Transform::Touch(uint8_t self, uint8_t below) {
     ++version_;
+    if (watched_ && (self & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
     stale_ |= self;
     const uint8_t need = below & ~staleBelow_;
     if (!need) return;
@@ -30,6 +31,7 @@ void Transform::Touch(uint8_t self, uint8_t below) {
 }
 
 void Transform::MarkStale(uint8_t bits) {
+    if (watched_ && (bits & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
     stale_ |= bits;
     const uint8_t need = bits & ~staleBelow_;
     if (!need) return;

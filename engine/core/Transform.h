@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, and its place in the object hierarchy.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,12 @@ class Transform final : public Component {
     // Grows on every write of the local pose; lets physics notice transforms moved by game code.
     uint64_t version() const { return version_; }
 
+    // Watched transforms count every time their world position goes from fresh to stale (a write on
+    // them or above, a re-parenting) in one process-wide counter: an index that took the positions of
+    // some watched transforms, reading each, is still exact while the counter has not moved.
+    void WatchPosition() const { watched_ = true; }
+    static uint64_t watchedMoves() { return watchedMoves_.load(std::memory_order_relaxed); }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -94,6 +101,8 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     mutable uint8_t stale_ = kAll;
     mutable uint8_t staleBelow_ = kAll;  // bits known to be stale on every descendant
+    mutable bool watched_ = false;
+    static inline std::atomic<uint64_t> watchedMoves_{0};
 };
 
 }  // namespace engine
