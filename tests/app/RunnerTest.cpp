@@ -70,6 +70,17 @@ TEST_F(RunnerTest, SameSeedSameRunDifferentSeedDifferentRun) {
     EXPECT_EQ(a.summary.mission, "Mission1");
 }
 
+// The whole game pinned: ten seconds of Mission1 with the bot, seed 1, at 60 frames a second end in
+// this state. A change of behaviour on purpose (content, flight, AI, physics) changes it: run
+// `kosmara play --mission Mission1 --seconds 10 --quiet`, put the new stateHash here and say why in
+// the commit. Any other change must leave it alone.
+TEST_F(RunnerTest, AShortSeededMission1RunEndsInItsPinnedState) {
+    Result r = Play(Options("Mission1", 10));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary.frames, 600);
+    EXPECT_EQ(r.summary.stateHash, "7e4bb14c5ce395db") << r.summary.ToJson(false);
+}
+
 TEST_F(RunnerTest, ARecordedRunReplaysExactly) {
     PlayOptions o = Options("Mission1", 20);
     o.recordFile = (dir_ / "record.json").string();

@@ -17,6 +17,7 @@
 #include "kit/DamageManager.h"
 #include "kit/EnemySpawner.h"
 #include "kit/WeaponLauncher.h"
+#include "support/CaseName.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -83,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Killers, EnemyDeadKillTest,
                                            KillCase{"other enemy", Killer::OtherEnemy, 0, 0},
                                            KillCase{"plain object", Killer::PlainObject, 0, 0},
                                            KillCase{"destroyed killer", Killer::Destroyed, 0, 0},
-                                           KillCase{"no killer", Killer::None, 0, 0}));
+                                           KillCase{"no killer", Killer::None, 0, 0}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                             return kosmara::testing::CaseName(info.param.name);
+                         });
 
 TEST_F(EnemyForcesTest, TwoOnDeadMessagesCountTwice) {
     Game();

@@ -9,6 +9,7 @@
 #include "game/Plane_AI.h"
 #include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
+#include "support/CaseName.h"
 
 using engine::Quaternion;
 using engine::RigidBody;
@@ -179,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Cone, FlightAIFireTest,
                                            FireCase{"outside the cone", {0, 300 * 0.16f, 300}, false},
                                            FireCase{"beside", {300, 0, 0}, false},
                                            FireCase{"behind", {0, 0, -300}, false},
-                                           FireCase{"beyond fire range", {0, 0, 720}, false}));
+                                           FireCase{"beyond fire range", {0, 0, 720}, false}),
+                         [](const ::testing::TestParamInfo<FireCase>& info) {
+                             return kosmara::testing::CaseName(info.param.name);
+                         });
 
 TEST_F(FlightAITest, PatrolPointsLieAroundTheCentre) {
     SceneObject& centre = Make("Centre");

@@ -51,7 +51,7 @@ protected:
                               << world->scenes().ActiveName();
         auto* button = o->GetComponent<engine::UiButton>();
         ASSERT_NE(button, nullptr) << path << " is not a button";
-        button->Click();
+        ASSERT_NO_FATAL_FAILURE(button->Click());
     }
     bool Visible(const char* element) const {
         return uianim::UiAnimator::Of(*world).IsVisible("GameUI", element);
@@ -84,7 +84,7 @@ TEST_F(GameFlowIntegrationTest, MenuToMissionToGameOverToRestartAndBack) {
     EXPECT_FLOAT_EQ(world->settings().GetFloat(SensivitySave::kVerticalKey), 0.5f);
 
     const std::string mission = "MainMenu";  // the fallback mission has a button of its own
-    Click("Missions/" + mission);
+    ASSERT_NO_FATAL_FAILURE(Click("Missions/" + mission));
     EXPECT_EQ(Mainmeu::ActiveSceneName, std::optional<std::string>(mission));
     Frame();
     ASSERT_EQ(world->scenes().ActiveName(), "GameScene") << LogText();
@@ -130,7 +130,7 @@ TEST_F(GameFlowIntegrationTest, MenuToMissionToGameOverToRestartAndBack) {
     EXPECT_FALSE(Visible("ControlPanel"));
     EXPECT_TRUE(LogHas("Show added first time"));
 
-    Click("GameMenu/Restart");
+    ASSERT_NO_FATAL_FAILURE(Click("GameMenu/Restart"));
     Frame();
     EXPECT_EQ(world->scenes().ActiveName(), "GameScene");
     Frame();
@@ -143,7 +143,7 @@ TEST_F(GameFlowIntegrationTest, MenuToMissionToGameOverToRestartAndBack) {
     Manager().GameOver();
     Frame();
     EXPECT_EQ(world->settings().GetInt(GameUI::kAdShowKey), 4);
-    Click("GameMenu/MainMenu");
+    ASSERT_NO_FATAL_FAILURE(Click("GameMenu/MainMenu"));
     Frame();
     EXPECT_EQ(world->scenes().ActiveBuildIndex(), 0);
     EXPECT_EQ(world->scenes().ActiveName(), "MainMenu");

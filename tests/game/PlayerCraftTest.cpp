@@ -196,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScreenCase{1920, 1080, {0, 0, 960, 980}, {960, 0, 960, 1080}, {0, 980, 960, 100}, {0, 0, 960, 50}},
         // An odd width: the half is rounded down.
-        ScreenCase{801, 600, {0, 0, 400, 500}, {400, 0, 400, 600}, {0, 500, 400, 100}, {0, 0, 400, 50}}));
+        ScreenCase{801, 600, {0, 0, 400, 500}, {400, 0, 400, 600}, {0, 500, 400, 100}, {0, 0, 400, 50}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST_F(PlayerCraftTest, CockpitCamerasJoinAfterTheSwitchersOwnInOrderSkippingEmptyEntries) {
     SceneObject& main = Make("Main Camera");

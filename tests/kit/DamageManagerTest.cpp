@@ -81,7 +81,11 @@ TEST_P(DamageManagerFatal, ReachingZeroOrBelowSendsOneOnDeadWithTheShooter) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageManagerFatal,
                          ::testing::Values(FatalCase{100, 100, 0}, FatalCase{20, 21, -1},
-                                           FatalCase{5, 500, -495}, FatalCase{0, 0, 0}));
+                                           FatalCase{5, 500, -495}, FatalCase{0, 0, 0}),
+                         [](const ::testing::TestParamInfo<FatalCase>& info) {
+                             return "HP" + std::to_string(info.param.hp) + "Hit" +
+                                    std::to_string(info.param.damage);
+                         });
 
 TEST_F(DamageManagerTest, SeveralFatalHitsInOneFrameSendOnDeadOnce) {
     SceneObject& second = Make("SecondShooter");

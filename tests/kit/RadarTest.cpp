@@ -58,7 +58,7 @@ TEST_F(RadarTest, CircleThenABlipPerTaggedObjectWithinRange) {
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list[0].kind, DrawKind::Box);
     EXPECT_EQ(list[0].rect, Rect(100, 200, 200, 200));
-    ExpectNear(Blips(), {{200, 250}, {100, 300}, {230, 340}});
+    ASSERT_NO_FATAL_FAILURE(ExpectNear(Blips(), {{200, 250}, {100, 300}, {230, 340}}));
     for (size_t i = 1; i < list.size(); ++i) {
         EXPECT_FLOAT_EQ(list[i].rect.width, 8);
         EXPECT_FLOAT_EQ(list[i].rect.height, 8);
@@ -70,10 +70,10 @@ TEST_F(RadarTest, TurnsWithTheHeadingOnlyNotWithPitchOrBank) {
     Contact({0, 0, 500});                                         // north
     craft->transform().SetRotation(Quaternion::Euler(0, 90, 0));  // facing east
     Frame();
-    ExpectNear(Blips(), {{200, 250}, {150, 300}});
+    ASSERT_NO_FATAL_FAILURE(ExpectNear(Blips(), {{200, 250}, {150, 300}}));
     craft->transform().SetRotation(Quaternion::Euler(30, 90, 40));  // same heading, pitched and banked
     Frame();
-    ExpectNear(Blips(), {{200, 250}, {150, 300}});
+    ASSERT_NO_FATAL_FAILURE(ExpectNear(Blips(), {{200, 250}, {150, 300}}));
 }
 
 TEST_F(RadarTest, TexturesAndTheDefaultCornerPlacement) {

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(SpaceDemoTest, TheBackdropRunsAroundTheMainCamera) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Frames(120);
     EXPECT_EQ(Errors(), 0) << LogText();
     engine::Camera* main = engine::Camera::main(*world);
@@ -63,7 +63,7 @@ TEST_F(SpaceDemoTest, TheBackdropRunsAroundTheMainCamera) {
 }
 
 TEST_F(SpaceDemoTest, TheShipIsAssembledForFlightAndWarp) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Frame();
     EXPECT_EQ(Errors(), 0) << LogText();
     SceneObject* ship = world->Find("Spaceship");

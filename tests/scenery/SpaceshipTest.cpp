@@ -190,24 +190,24 @@ TEST_F(SpaceshipTest, Fire1HeldKeepsTheThrustersOnAcrossSpace) {
 TEST_F(SpaceshipTest, TheUltraStageRunsWhileRightShiftIsDownInsideAWarp) {
     Spaceship& s = Ship();
     Frame();
-    ExpectWarp(1, 0.5f, 0.2f, 0, "idle");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(1, 0.5f, 0.2f, 0, "idle"));
     In().PressKey(Key::Space);
     Frame();
     In().PressKey(Key::RightShift);
     Frame();
-    ExpectWarp(2, 4, 1, 60, "shift down");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(2, 4, 1, 60, "shift down"));
     EXPECT_TRUE(s.warpUltra->isPlaying());
     EXPECT_TRUE(ultraAudio->isPlaying());
     Frames(3);
-    ExpectWarp(2, 4, 1, 60, "shift held");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(2, 4, 1, 60, "shift held"));
     In().ReleaseKey(Key::RightShift);
     Frame();
     // The values the warp had at the ship's set-up.
-    ExpectWarp(1, 0.9f, 0.35f, 0, "shift up");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(1, 0.9f, 0.35f, 0, "shift up"));
     EXPECT_FALSE(s.warpUltra->isEmitting());
     In().ReleaseKey(Key::Space);
     Frame();
-    ExpectWarp(1, 0.5f, 0.2f, 0, "space up");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(1, 0.5f, 0.2f, 0, "space up"));
     EXPECT_FALSE(travelWarp->Warp());
 }
 
@@ -218,12 +218,12 @@ TEST_F(SpaceshipTest, RightShiftWithoutSpaceStartsNothingOfTheUltraStage) {
     Frame();
     EXPECT_FALSE(s.warpUltra->isPlaying());
     EXPECT_FALSE(ultraAudio->isPlaying());
-    ExpectWarp(1, 0.5f, 0.2f, 0, "shift without space");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(1, 0.5f, 0.2f, 0, "shift without space"));
     // Shift already down when Space comes: no edge inside the warp, so no ultra stage either.
     In().PressKey(Key::Space);
     Frames(2);
     EXPECT_FALSE(s.warpUltra->isPlaying());
-    ExpectWarp(1, 0.5f, 0.2f, 0, "space after shift");
+    ASSERT_NO_FATAL_FAILURE(ExpectWarp(1, 0.5f, 0.2f, 0, "space after shift"));
 }
 
 TEST_F(SpaceshipTest, WithoutATravelWarpSpaceStillDrivesFlamesThrustersAndTheUltraEffect) {

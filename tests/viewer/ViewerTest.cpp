@@ -126,7 +126,7 @@ TEST_F(ViewerTest, ALitCubeShowsItsFrontFacesInFrontOfTheBackground) {
     EXPECT_GT(centre[0], centre[1] + 40);
     const uint8_t* corner = image.at(2, 2);
     EXPECT_NEAR(corner[2], 51, 2);
-    ExpectLooksLike(image, "lit_cube");
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "lit_cube"));
 }
 
 TEST_F(ViewerTest, ALightFadedBelowZeroDoesNotDarkenTheScene) {
@@ -158,7 +158,7 @@ TEST_F(ViewerTest, TheStarSkyBoxFillsTheViewWithSparseBrightStars) {
             bright += Brightness(image, x, y) > 100 ? 1 : 0;
     EXPECT_GT(bright, 5);
     EXPECT_LT(bright, kWidth * kHeight / 20);
-    ExpectLooksLike(image, "star_skybox");
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "star_skybox"));
 }
 
 TEST_F(ViewerTest, AParticleBurstDrawsAdditiveSprites) {
@@ -175,7 +175,7 @@ TEST_F(ViewerTest, AParticleBurstDrawsAdditiveSprites) {
     const Image image = Draw();
     EXPECT_GT(Brightness(image, kWidth / 2, kHeight / 2), 60);
     EXPECT_LT(Brightness(image, 1, 1), 5);
-    ExpectLooksLike(image, "particle_burst");
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "particle_burst"));
 }
 
 TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
@@ -192,7 +192,7 @@ TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
         for (int x = 10; x < 150; ++x)
             lit += Brightness(image, x, y) > 128 ? 1 : 0;
     EXPECT_GT(lit, 100);
-    ExpectLooksLike(image, "gui_label");
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "gui_label"));
 }
 
 TEST_F(ViewerTest, AShaderWithoutAProgramStillDrawsAndWarnsOnce) {

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(BattleTest, AMinuteOfAIOnBothSidesMakesKillsAndTheScoreFollowsThePlayersOnes) {
-    OpenMission("MainMenu");
+    ASSERT_NO_FATAL_FAILURE(OpenMission("MainMenu"));
     SceneObject& player = world->FindFirst<PlayerController>()->object();
     FlightAI& pilot = player.AddComponent<FlightAI>();
     pilot.TargetTags = {"Enemy"};
@@ -87,7 +87,7 @@ TEST_F(BattleTest, AMinuteOfAIOnBothSidesMakesKillsAndTheScoreFollowsThePlayersO
 }
 
 TEST_F(BattleTest, KillsByAnAlliedAIDoNotScore) {
-    OpenMission("MainMenu");
+    ASSERT_NO_FATAL_FAILURE(OpenMission("MainMenu"));
     SceneObject& player = world->FindFirst<PlayerController>()->object();
     // The player's craft sits out of the fight far away; an allied AI craft takes on the fighters.
     player.transform().SetPosition(engine::Vector3(0, 5000, -5000));
@@ -128,7 +128,7 @@ class MissionContentTest : public BattleTest, public ::testing::WithParamInterfa
 
 TEST_P(MissionContentTest, LoadsAndAssemblesItsCraft) {
     const MissionCase& c = GetParam();
-    OpenMission(c.mission);
+    ASSERT_NO_FATAL_FAILURE(OpenMission(c.mission));
     Frame();
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_NE(world->FindFirst<BattleCenter>(), nullptr);

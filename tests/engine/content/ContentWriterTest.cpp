@@ -32,7 +32,7 @@ public:
     void Run() {
         ASSERT_EQ(rootsA_.size(), rootsB_.size());
         for (size_t i = 0; i < rootsA_.size(); ++i)
-            Objects(*rootsA_[i], *rootsB_[i]);
+            ASSERT_NO_FATAL_FAILURE(Objects(*rootsA_[i], *rootsB_[i]));
     }
 
 private:
@@ -68,12 +68,13 @@ private:
             ASSERT_EQ(fa.fields.size(), fb.fields.size());
             for (size_t k = 0; k < fa.fields.size(); ++k) {
                 SCOPED_TRACE(fa.fields[k].first);
-                Value(fa.fields[k].second, fb.fields[k].second);
+                ASSERT_NO_FATAL_FAILURE(Value(fa.fields[k].second, fb.fields[k].second));
             }
         }
         ASSERT_EQ(a.transform().childCount(), b.transform().childCount());
         for (int i = 0; i < a.transform().childCount(); ++i)
-            Objects(a.transform().GetChild(i)->object(), b.transform().GetChild(i)->object());
+            ASSERT_NO_FATAL_FAILURE(
+                Objects(a.transform().GetChild(i)->object(), b.transform().GetChild(i)->object()));
     }
 
     void Value(const FieldRef& a, const FieldRef& b) {
@@ -135,7 +136,7 @@ private:
                 const size_t n = a.list->size(a.ptr);
                 ASSERT_EQ(n, b.list->size(b.ptr));
                 for (size_t i = 0; i < n; ++i)
-                    Value(a.list->at(a.ptr, i), b.list->at(b.ptr, i));
+                    ASSERT_NO_FATAL_FAILURE(Value(a.list->at(a.ptr, i), b.list->at(b.ptr, i)));
                 break;
             }
             case FieldKind::Record: {
@@ -144,7 +145,7 @@ private:
                 b.record->fields(b.ptr, rb);
                 ASSERT_EQ(ra.fields.size(), rb.fields.size());
                 for (size_t i = 0; i < ra.fields.size(); ++i)
-                    Value(ra.fields[i].second, rb.fields[i].second);
+                    ASSERT_NO_FATAL_FAILURE(Value(ra.fields[i].second, rb.fields[i].second));
                 break;
             }
         }
@@ -218,7 +219,7 @@ TEST_F(ContentWriterTest, DescribedTreesLoadBackFieldByField) {
     LoadedContent loaded = Text(text);
     ASSERT_TRUE(loaded.ok()) << Lines(loaded.errors)[0] << "\n" << text;
     ASSERT_EQ(loaded.roots.size(), 1u);
-    TreeCompare(*ship, *loaded.roots[0]).Run();
+    ASSERT_NO_FATAL_FAILURE(TreeCompare(*ship, *loaded.roots[0]).Run());
     // Describing the loaded tree gives the same text again.
     EXPECT_EQ(Describe(*loaded.roots[0], &resources()), text);
 }
@@ -270,7 +271,7 @@ TEST_F(ContentWriterTest, AWholeSceneKeepsReferencesBetweenRoots) {
     std::vector<const SceneObject*> back;
     for (const auto& r : loaded.roots)
         back.push_back(r.get());
-    TreeCompare(roots, back).Run();
+    ASSERT_NO_FATAL_FAILURE(TreeCompare(roots, back).Run());
     EXPECT_EQ(loaded.roots[0]->GetComponent<ContentCounter>()->other.get(),
               loaded.roots[1]->GetComponent<ContentCounter>());
 }

@@ -49,7 +49,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 10.0f / 2.0f * 0.02f},
                                            ModeCase{ForceMode::Acceleration, 10.0f * 0.02f},
                                            ModeCase{ForceMode::Impulse, 10.0f / 2.0f},
-                                           ModeCase{ForceMode::VelocityChange, 10.0f}));
+                                           ModeCase{ForceMode::VelocityChange, 10.0f}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) -> std::string {
+                             switch (info.param.mode) {
+                                 case ForceMode::Force:
+                                     return "Force";
+                                 case ForceMode::Acceleration:
+                                     return "Acceleration";
+                                 case ForceMode::Impulse:
+                                     return "Impulse";
+                                 case ForceMode::VelocityChange:
+                                     return "VelocityChange";
+                             }
+                             return "Mode" + std::to_string(info.index);
+                         });
 
 TEST_F(RigidBodyTest, TorqueModesScaleWithInertiaOrNot) {
     // A 2 kg unit cube: inertia m (1 + 1) / 12 = 1/3 about each axis.

@@ -200,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, 121, 200},
                       PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, 17 * 25, 16 * 24 * 2 - 48},
                       PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, 18 * 25, 17 * 24 * 2 - 48},
-                      PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, 2 * 25 + 2 * 26, 96}));
+                      PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, 2 * 25 + 2 * 26, 96}),
+    [](const ::testing::TestParamInfo<PrimitiveCase>& info) {
+        const std::string* name =
+            engine::EnumNames<PrimitiveType>::Info().NameOf(static_cast<int64_t>(info.param.type));
+        return name ? *name : "Primitive" + std::to_string(info.index);
+    });
 
 TEST_F(MeshTest, ContentFieldsBuildPrimitivesAndBoundsOnFirstUse) {
     Mesh cube;
