@@ -346,8 +346,10 @@ int Runner::Run() {
         if (world.time().nowPrecise() + 1e-9 >= nextDump) {
             dump(SceneDump::TimedPath(options_.dumpFile, world.time().nowPrecise()));
             // One dump per frame at most, however short the period.
-            while (nextDump <= world.time().nowPrecise() + 1e-9)
-                nextDump += options_.dumpEvery;
+            // Skips whole periods at once; a period too small to add to the time still moves on.
+            const double t = world.time().nowPrecise() + 1e-9;
+            nextDump += (std::floor((t - nextDump) / options_.dumpEvery) + 1) * options_.dumpEvery;
+            if (!(nextDump > t)) nextDump = std::nextafter(t, 1e300);
         }
     }
     // A hold still down at the end lasted until the end (a scripted one that ended keeps its length).

@@ -113,6 +113,19 @@ TEST_F(RunnerBadInputTest, RefusedNamesAreEscapedAndShortened) {
     }
 }
 
+// A dump period too small to add to the game time still gives one dump per frame, and the run ends.
+TEST_F(RunnerBadInputTest, ATinyDumpPeriodDumpsOncePerFrame) {
+    PlayOptions o = Options("Mission1", 0.25);
+    o.dumpFile = (dir_ / "dump.json").string();
+    o.dumpEvery = 1e-300;
+    Result r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    size_t dumps = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+        dumps += e.path().filename().string().rfind("dump", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(dumps, 15u + 1u);  // one per frame, and the final one
+}
+
 TEST_F(RunnerBadInputTest, TheSlowestRatePlaysTheWholeRequestedTime) {
     PlayOptions o = Options("Mission1", 4);
     o.fps = 3;
