@@ -56,46 +56,37 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 // Each pose is computed exactly as the walk up the chain always did (the same operations in the same
-// order), so a cached read returns the very bits an uncached one would. The parent's pose is brought up
-// to date first, which keeps "stale here means stale below" true.
+// order), so a cached read returns the very bits an uncached one would.
 Vector3 Transform::position() const {
     if (stale_ & kPosition) {
-        if (parent_) {
-            parent_->position();
-            parent_->staleBelow_ &= ~kPosition;
-            worldPosition_ = parent_->TransformPoint(localPosition_);
-        } else {
-            worldPosition_ = localPosition_;
-        }
-        stale_ &= ~kPosition;
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        Refreshed(kPosition);
     }
     return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
     if (stale_ & kRotation) {
-        if (parent_) {
-            worldRotation_ = parent_->rotation() * localRotation_;
-            parent_->staleBelow_ &= ~kRotation;
-        } else {
-            worldRotation_ = localRotation_;
-        }
-        stale_ &= ~kRotation;
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        Refreshed(kRotation);
     }
     return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
     if (stale_ & kScale) {
-        if (parent_) {
-            worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
-            parent_->staleBelow_ &= ~kScale;
-        } else {
-            worldScale_ = localScale_;
-        }
-        stale_ &= ~kScale;
+        worldScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+        Refreshed(kScale);
     }
     return worldScale_;
+}
+
+// No ancestor may still claim that everything below it is stale. Claims only ever spread downwards, so
+// the first ancestor without one has none above it either.
+void Transform::Refreshed(uint8_t bit) const {
+    stale_ &= ~bit;
+    for (Transform* a = parent_; a && (a->staleBelow_ & bit); a = a->parent_)
+        a->staleBelow_ &= ~bit;
 }
 
 void Transform::SetPosition(const Vector3& p) {

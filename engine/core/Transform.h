@@ -87,6 +87,7 @@ private:
     // A local write: `self` goes stale here, `below` on every descendant.
     void Touch(uint8_t self = kAll, uint8_t below = kAll);
     void MarkStale(uint8_t bits);
+    void Refreshed(uint8_t bit) const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
@@ -94,8 +95,9 @@ private:
     Transform* parent_ = nullptr;       // owner of this object when set
     std::vector<Transform*> children_;  // owned, in order
     uint64_t version_ = 0;
-    // The world pose cache. A stale bit set here is set on every descendant too, and a pose is only
-    // computed once its ancestors' are, so a write can stop descending where the bits already are.
+    // The world pose cache. A write marks stale bits here and below; staleBelow_ records that every
+    // descendant already has them, so the next write stops there. A read that refreshes a pose drops
+    // that record on its ancestors.
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 worldScale_ = Vector3::one();
