@@ -69,9 +69,18 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
     hooks.afterFrame = [&](engine::World& world, int64_t) {
         const double now = world.time().nowPrecise();
         if (failed || now + 1e-9 < next) return;
+        // Named after the last multiple of --every this frame reached; the next is the one after it,
+        // computed rather than stepped to: a tiny --every would take billions of steps per frame.
+        const double slot = std::floor((now + 1e-9) / r.every);
+        double label = slot * r.every;
+        next = (slot + 1) * r.every;
+        if (!std::isfinite(label) || !std::isfinite(next)) {  // too small to count in: every frame
+            label = now;
+            next = 0;
+        }
         viewer->Draw(world);
         viewer->ReadPixels(image);
-        const std::string path = (std::filesystem::path(r.outDir) / FrameName(next)).string();
+        const std::string path = (std::filesystem::path(r.outDir) / FrameName(label)).string();
         std::string writeError;
         if (!image.SavePng(path, writeError)) {
             std::cerr << "kosmara render: " << writeError << "\n";
@@ -79,8 +88,6 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
             return;
         }
         ++written;
-        while (next <= now + 1e-9)
-            next += r.every;
     };
     runner.SetHooks(std::move(hooks));
     const int rc = runner.Run();

@@ -252,6 +252,27 @@ TEST(ViewerCommands, RenderWritesNonBlankFramesOfAMission) {
     }
 }
 
+TEST(ViewerCommands, RenderWithATinyEveryWritesOneFramePerGameFrameAndEnds) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kosmara-render-every-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    // 1 s at 10 fps: one frame after each of the 10 game frames, however small --every is (it once
+    // never finished).
+    for (const char* every : {"1e-300", "5e-324"}) {
+        std::filesystem::remove_all(dir);
+        const std::string cmd = "timeout 60 " + KosmaraBinary().string() +
+                                " render --scene ModelShowroom --pilot none --seconds 1 --fps 10 --every " +
+                                every + " --size 16x16 --quiet --out " + dir.string() + " --settings " +
+                                (dir.string() + "-settings.json") + " >/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        int frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            frames += entry.path().extension() == ".png";
+        EXPECT_EQ(frames, 10) << "--every " << every;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ViewerCommands, TheWindowOpensUnderXvfbAndItsScreenshotIsNotBlank) {
     if (!HasProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const auto dir =
