@@ -48,7 +48,7 @@ ContentLoader::ContentLoader(Resources& resources, std::string file, std::string
     : resources_(resources),
       errors_(std::move(file)),
       selfPath_(std::move(selfPath)),
-      reader_(errors_, refs_) {}
+      reader_(errors_, refs_, FieldReader::kAllRefs, &resources.types()) {}
 
 LoadedContent ContentLoader::Load(std::string_view text, ContentKind kind) {
     kind_ = kind;
@@ -273,7 +273,7 @@ void ContentLoader::AddComponent(SceneObject& o, const Json& e, const std::strin
         return;
     }
     const std::string typeName = it->get<std::string>();
-    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+    const TypeInfo* type = resources_.types().Find(typeName);
     if (!type) {
         errors_.At(tp, "unknown component type " + Quote(typeName));
         return;
@@ -390,7 +390,7 @@ void ContentLoader::ApplyOverrides(SceneObject& root, const Json& overrides, con
         }
         for (const auto& [typeName, values] : comps->items()) {
             const std::string tp = JsonPointer::Key(cp, typeName);
-            const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+            const TypeInfo* type = resources_.types().Find(typeName);
             if (!type || !type->isComponent) {
                 errors_.At(tp, "unknown component type " + Quote(typeName));
                 continue;

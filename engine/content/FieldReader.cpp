@@ -207,7 +207,7 @@ bool FieldReader::ReadRef(const FieldRef& f, const Json& v, const std::string& p
                 ok = Fail(kp, "a component type name", value);
                 continue;
             }
-            const TypeInfo* t = TypeRegistry::Global().Find(value.get<std::string>());
+            const TypeInfo* t = (types_ ? *types_ : TypeRegistry::Global()).Find(value.get<std::string>());
             if (!t || !t->isComponent) {
                 errors_.At(kp, "unknown component type " + JsonText::Describe(value));
                 ok = false;

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TypeRegistry;
+
 class FieldReader {
 public:
     enum RefForms : unsigned { kObjectRefs = 1, kTemplateRefs = 2, kAssetRefs = 4, kAllRefs = 7 };
@@ -19,8 +21,10 @@ public:
     // small file would cost memory for each copy (objects per file are capped for the same reason).
     static constexpr size_t kMaxListLength = 10000;
 
-    FieldReader(ErrorList& errors, std::vector<PendingRef>& refs, unsigned allowedRefs = kAllRefs)
-        : errors_(errors), refs_(refs), allowed_(allowedRefs) {}
+    // `types` resolves the component names of references; null means the process-wide registry.
+    FieldReader(ErrorList& errors, std::vector<PendingRef>& refs, unsigned allowedRefs = kAllRefs,
+                const TypeRegistry* types = nullptr)
+        : errors_(errors), refs_(refs), allowed_(allowedRefs), types_(types) {}
 
     // Reads `value` into `field`; false, with the errors added, when it does not fit.
     bool Read(const FieldRef& field, const Json& value, const std::string& pointer);
@@ -51,6 +55,7 @@ private:
     ErrorList& errors_;
     std::vector<PendingRef>& refs_;
     unsigned allowed_;
+    const TypeRegistry* types_;
 };
 
 }  // namespace engine

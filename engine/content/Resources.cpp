@@ -24,6 +24,10 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
+TypeRegistry& Resources::types() const {
+    return world_.types();
+}
+
 Resources::Resources(World& world) : world_(world) {}
 
 Resources::~Resources() {

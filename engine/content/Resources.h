@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class TypeRegistry;
+
 class World;
 
 class Resources {
@@ -27,6 +29,8 @@ public:
     static constexpr size_t kMaxNesting = 16;
 
     explicit Resources(World& world);
+    // The world's type registry, which the loader resolves "type" names in.
+    TypeRegistry& types() const;
     ~Resources();
 
     // The template at content/resources/PATH.json ("Prefab/Craft/Enemy"). Null when there is no such

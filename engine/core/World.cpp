@@ -6,6 +6,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Fields.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
@@ -15,7 +16,10 @@
 
 namespace engine {
 
-World::World(WorldOptions options) : options_(std::move(options)), random_(options_.seed) {
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      types_(options_.types ? options_.types : &TypeRegistry::Global()),
+      random_(options_.seed) {
     screen_ = options_.screen;
     input_ = std::make_unique<Input>(*this);
     cursor_ = std::make_unique<Cursor>();

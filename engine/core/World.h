@@ -39,6 +39,7 @@ class Settings;
 class Scenes;
 class Resources;
 class Rendering;
+class TypeRegistry;
 
 struct WorldOptions {
     uint64_t seed = 1;
@@ -51,6 +52,8 @@ struct WorldOptions {
     // Whether the world runs inside an authoring editor (the runner and tests: never). Components that
     // clean up misplaced copies of themselves leave them alone in an editor.
     bool editor = false;
+    // The component types content and UI bindings may name; null means the process-wide registry.
+    TypeRegistry* types = nullptr;
 };
 
 class World {
@@ -147,6 +150,8 @@ public:
     Resources& resources() { return *resources_; }
     Rendering& rendering() { return *rendering_; }
     const WorldOptions& options() const { return options_; }
+    // The registry content loading and UI bindings of this world look types up in.
+    TypeRegistry& types() const { return *types_; }
     bool isEditor() const { return options_.editor; }
 
     // A package's per-world system, made on first use; S needs a constructor taking World&.
@@ -261,6 +266,7 @@ private:
     ObjectIndex<Component>& TypeList(const TypeInfo& t) const;
 
     WorldOptions options_;
+    TypeRegistry* types_;
     Time time_;
     Random random_;
     Log log_;

@@ -19,9 +19,9 @@ std::string Where(const std::string& control, size_t index, const std::string& t
 }
 
 // The type and method problems of a parsed call; empty when it can be called.
-std::string StaticProblem(const UiCall& c) {
+std::string StaticProblem(const UiCall& c, const TypeRegistry& types) {
     if (c.typeName.empty()) return {};
-    const TypeInfo* type = TypeRegistry::Global().Find(c.typeName);
+    const TypeInfo* type = types.Find(c.typeName);
     if (!type) return "there is no component type \"" + c.typeName + "\"";
     if (!type->FindMethod(c.method))
         return c.typeName + " has no method \"" + c.method + "\" callable by name (register it with .Method)";
@@ -61,7 +61,8 @@ void UiEvent::Validate(const std::string& where, std::vector<std::string>& probl
             problems.push_back(at + parsed[i].error);
             continue;
         }
-        std::string p = StaticProblem(parsed[i].call);
+        // Content checks run on templates, outside any world: the process-wide registry.
+        std::string p = StaticProblem(parsed[i].call, TypeRegistry::Global());
         if (!p.empty()) problems.push_back(at + p);
     }
 }
@@ -81,11 +82,11 @@ void UiEvent::Invoke(Component& source, const char* eventName, const MessageArg&
             log.Error(Where(control, i, c.text) + ": " + parsed[i].error);
             continue;
         }
-        if (std::string p = StaticProblem(c); !p.empty()) {
+        if (std::string p = StaticProblem(c, world.types()); !p.empty()) {
             log.Error(Where(control, i, c.text) + ": " + p);
             continue;
         }
-        const TypeInfo* type = c.typeName.empty() ? nullptr : TypeRegistry::Global().Find(c.typeName);
+        const TypeInfo* type = c.typeName.empty() ? nullptr : world.types().Find(c.typeName);
         std::vector<Ref<Component>> targets;
         if (!c.objectPath.empty()) {
             SceneObject* o = world.Find(c.objectPath);

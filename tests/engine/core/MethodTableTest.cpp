@@ -2,6 +2,8 @@
 // texts that name types by their content name, and the class-wide state reset.
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentKind.h"
+#include "engine/content/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "support/TestWorld.h"
 
@@ -148,6 +150,19 @@ TEST_F(MethodTableTest, ErrorTextsNameTypesByContentName) {
     EXPECT_TRUE(LogHas(LogLevel::Error, "to Test.Outer.Impact on 'Target'")) << LogText();
     EXPECT_TRUE(LogHas(LogLevel::Error, "to Impact on 'Target'")) << LogText();
     EXPECT_EQ(ArgTypeName<Ref<outer::Impact>>(), "Ref<Test.Outer.Impact>");
+}
+
+TEST_F(MethodTableTest, AWorldLoadsContentWithTheTypesOfItsOwnRegistry) {
+    TypeRegistry own;  // knows no type yet
+    WorldOptions o = kosmara::testing::TestOptions();
+    o.types = &own;
+    World w(o);
+    const char* text = R"({"name": "A", "components": [{"type": "Test.Switcher"}]})";
+    EXPECT_FALSE(w.resources().LoadText(text, ContentKind::Template).ok());
+    own.Register<Switcher>("Test.Switcher");
+    EXPECT_TRUE(w.resources().LoadText(text, ContentKind::Template).ok());
+    EXPECT_EQ(&w.types(), &own);
+    EXPECT_EQ(&world->types(), &TypeRegistry::Global());
 }
 
 TEST_F(MethodTableTest, ClassStateResetsThroughTheRegistry) {
