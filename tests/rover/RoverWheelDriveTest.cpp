@@ -17,6 +17,8 @@ namespace {
 class StartProbe : public engine::Behaviour {
     KOSMARA_COMPONENT(StartProbe, engine::Behaviour)
     std::function<void()> onStart;
+
+protected:
     void OnStart() override { onStart(); }
 };
 
