@@ -174,6 +174,11 @@ int Runner::Run() {
     wo.settingsPath = options_.settingsFile;
     wo.contentRoot = options_.contentDir;
     engine::World world(wo);
+    if (std::error_code ec; !std::filesystem::is_directory(world.resources().contentRoot(), ec)) {
+        err_ << "kosmara play: no content folder at "
+             << engine::TextFile::Printable(world.resources().contentRoot().string()) << "\n";
+        return 2;
+    }
 
     int64_t adsShown = 0;
     world.log().AddSink([&](const engine::LogEntry& e) {

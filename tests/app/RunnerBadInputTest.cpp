@@ -183,6 +183,13 @@ TEST_F(RunnerBadInputTest, ContentThatFailsToLoadDuringTheRunExitsWithThree) {
     EXPECT_LT(r.summary.frames, 10);
     EXPECT_EQ(r.out.rfind("summary: ", 0), 0u) << r.out;  // --quiet: only the summary on the output
 
+    // A content folder that is not one is a bad option.
+    PlayOptions none = Options("Mission1", 1);
+    none.contentDir = "/dev/zero";
+    Result missing = Play(none);
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.err, "kosmara play: no content folder at /dev/zero\n");
+
     // The same for the main menu itself.
     std::ofstream(content / "scenes/MainMenu.json") << "[";
     r = Play(o);
