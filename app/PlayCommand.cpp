@@ -2,6 +2,7 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +16,15 @@ namespace {
 const CLI::Validator kNonEmpty(
     [](std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); }, "",
     "non-empty");
+
+// A content folder that is not there would only show once the run starts, as a build list that did
+// not load (exit 3); like `check` and `list`, say what is wrong before anything runs.
+const CLI::Validator kContentFolder(
+    [](std::string& value) {
+        std::error_code ec;
+        return std::filesystem::is_directory(value, ec) ? std::string() : "no content folder at " + value;
+    },
+    "", "content folder");
 
 }  // namespace
 
@@ -48,7 +58,8 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_option("--settings", options->settingsFile, "Settings file (default: the user's data directory)")
         ->type_name("FILE");
     cmd.add_option("--content", options->contentDir, "Content folder (default: the built-in content)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(kContentFolder);
     cmd.add_option("--summary", options->summaryFile, "Write the end-of-run summary as JSON to this file")
         ->type_name("FILE");
     cmd.add_option("--dump", options->dumpFile,
