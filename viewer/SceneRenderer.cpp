@@ -153,10 +153,10 @@ void SceneRenderer::Render(engine::World& world, int width, int height, FrameSta
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
-    if (cameras_.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    // Black first, whatever the cameras clear: with none, or a lowest camera that clears only depth
+    // (a scene being reloaded, its backdrop camera not made yet), the last drawn frame would show.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     CollectLights(world);
     for (engine::Camera* camera : cameras_)
         RenderCamera(world, *camera, width, height, stats);

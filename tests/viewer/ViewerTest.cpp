@@ -129,6 +129,21 @@ TEST_F(ViewerTest, ALitCubeShowsItsFrontFacesInFrontOfTheBackground) {
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "lit_cube"));
 }
 
+// A frame whose lowest camera clears only depth (the backdrop camera of a scene that is just being
+// reloaded) starts from black, not from whatever the viewer drew last: a frame never depends on how
+// often frames were drawn before it.
+TEST_F(ViewerTest, AFrameWithoutAClearingCameraStartsFromBlackNotFromTheLastFrame) {
+    Camera& camera = MakeCamera({0, 0, -3});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0.9f, 0.1f, 0.1f, 1);
+    const Image red = Draw();
+    ASSERT_GT(red.at(2, 2)[0], 200);
+    camera.clearFlags = CameraClearFlags::Depth;
+    const Image next = Draw();
+    EXPECT_LT(Brightness(next, 2, 2), 5);
+    EXPECT_LT(Brightness(next, kWidth / 2, kHeight / 2), 5);
+}
+
 TEST_F(ViewerTest, ALightFadedBelowZeroDoesNotDarkenTheScene) {
     MakeCamera({0, 0, -3});
     SceneObject& sun = Make("Sun");
