@@ -21,7 +21,8 @@ namespace {
 struct RenderOptions {
     std::string outDir;
     double every = 1;
-    std::string size = "1280x720";
+    // The screen the shipped UI is laid out for: its controls sit at fixed pixels, with no anchoring.
+    std::string size = "1920x1080";
 };
 
 // frame-0010.000.png: the game time in seconds, so frames sort by name.

@@ -21,7 +21,8 @@ namespace kosmara::app {
 namespace {
 
 struct ViewOptions {
-    std::string size = "1280x720";
+    // The screen the shipped UI is laid out for: its controls sit at fixed pixels, with no anchoring.
+    std::string size = "1920x1080";
     std::string shotsDir = ".";
     double closeAfter = 0;       // wall seconds; 0: stay open until closed
     double screenshotAfter = 0;  // game seconds; 0: only on F12
@@ -41,6 +42,12 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
     std::string error;
     if (!ParseFrameSize(v.size, width, height, error)) {
         std::cerr << "kosmara view: " << error << "\n";
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(v.shotsDir, ec);
+    if (ec || !std::filesystem::is_directory(v.shotsDir, ec)) {
+        std::cerr << "kosmara view: cannot make the screenshot folder " << v.shotsDir << "\n";
         return 2;
     }
     auto window = kosmara::viewer::Window::Open("Kosmara", width, height, error);
