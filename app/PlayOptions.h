@@ -6,7 +6,8 @@
 namespace kosmara::app {
 
 struct PlayOptions {
-    std::string scene;    // empty: the main menu (build index 0)
+    std::string command = "play";  // the subcommand running the game, for its messages (play, render, view)
+    std::string scene;             // empty: the main menu (build index 0)
     std::string mission;  // empty: the bot (if any) clicks the first mission button, unless `scene` is set
     double seconds = 60;  // game seconds to run
     int fps = 60;         // simulated frames per second

@@ -102,6 +102,7 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
 
 void AddRenderCommand(CLI::App& app, int& exitCode) {
     auto play = std::make_shared<PlayOptions>();
+    play->command = "render";
     auto render = std::make_shared<RenderOptions>();
     CLI::App* cmd =
         app.add_subcommand("render", "Play headless like `play` and write PNG frames (software GL)");

@@ -140,19 +140,19 @@ Runner::Runner(PlayOptions options, std::ostream& out, std::ostream& err)
 
 int Runner::Run() {
     if (std::string bad = CheckOptions(options_); !bad.empty()) {
-        err_ << "kosmara play: " << bad << "\n";
+        err_ << Prefix() << bad << "\n";
         return 2;
     }
     if (std::string bad = CheckOutputFolders(options_); !bad.empty()) {
-        err_ << "kosmara play: " << bad << "\n";
+        err_ << Prefix() << bad << "\n";
         return 2;
     }
     if (!(options_.dumpEvery >= 0) || (options_.dumpEvery > 0 && options_.dumpFile.empty())) {
-        err_ << "kosmara play: --dump-every needs --dump FILE and a positive number of game seconds\n";
+        err_ << Prefix() << "--dump-every needs --dump FILE and a positive number of game seconds\n";
         return 2;
     }
     if (options_.pilot != "bot" && options_.pilot != "none") {
-        err_ << "kosmara play: --pilot must be bot or none, not \""
+        err_ << Prefix() << "--pilot must be bot or none, not \""
              << engine::TextFile::Printable(options_.pilot, 60) << "\"\n";
         return 2;
     }
@@ -161,7 +161,7 @@ int Runner::Run() {
         std::string error;
         auto loaded = InputScript::Load(options_.inputFile, error);
         if (!loaded) {
-            err_ << "kosmara play: " << error << "\n";
+            err_ << Prefix() << error << "\n";
             return 2;
         }
         script = std::move(*loaded);
@@ -175,7 +175,7 @@ int Runner::Run() {
     wo.contentRoot = options_.contentDir;
     engine::World world(wo);
     if (std::error_code ec; !std::filesystem::is_directory(world.resources().contentRoot(), ec)) {
-        err_ << "kosmara play: no content folder at "
+        err_ << Prefix() << "no content folder at "
              << engine::TextFile::Printable(world.resources().contentRoot().string()) << "\n";
         return 2;
     }
@@ -191,11 +191,11 @@ int Runner::Run() {
     if (namedScene) {
         if (scenes.BuildList().empty() && !scenes.BuildListErrors().empty()) {
             for (const engine::ContentError& e : scenes.BuildListErrors())
-                err_ << "kosmara play: " << e.ToString() << "\n";
+                err_ << Prefix() << e.ToString() << "\n";
             return 3;
         }
         if (scenes.BuildIndexOf(options_.scene) < 0) {
-            err_ << "kosmara play: no scene \"" << engine::TextFile::Printable(options_.scene, 60)
+            err_ << Prefix() << "no scene \"" << engine::TextFile::Printable(options_.scene, 60)
                  << "\" in content/build.json; known scenes: " << JoinNames(scenes.BuildList()) << "\n";
             return 2;
         }
@@ -205,7 +205,7 @@ int Runner::Run() {
     }
     scenes.ApplyPendingLoad();
     if (scenes.ActiveName().empty()) {
-        err_ << "kosmara play: "
+        err_ << Prefix()
              << (namedScene ? "the scene \"" + engine::TextFile::Printable(options_.scene, 60) + "\""
                             : std::string("the main menu (build index 0)"))
              << " did not load (run `kosmara check`)"
@@ -218,7 +218,7 @@ int Runner::Run() {
         // Names are checked against the whole content now, not found missing an hour into the run.
         const ScriptNames names = ScriptNames::Gather(options_.contentDir);
         if (std::string bad = names.Check(script, options_.inputFile); !bad.empty()) {
-            err_ << "kosmara play: " << bad
+            err_ << Prefix() << bad
                  << (names.contentBroken ? " (some content failed to load; run `kosmara check`)" : "")
                  << "\n";
             return 2;
@@ -229,12 +229,12 @@ int Runner::Run() {
     if (!options_.mission.empty()) {
         std::vector<std::string> known = MissionButtons(world);
         if (known.empty()) {
-            err_ << "kosmara play: --mission needs a scene with mission buttons, and " << scenes.ActiveName()
+            err_ << Prefix() << "--mission needs a scene with mission buttons, and " << scenes.ActiveName()
                  << " has none; leave out --scene, or give the main menu's name\n";
             return 2;
         }
         if (std::find(known.begin(), known.end(), options_.mission) == known.end()) {
-            err_ << "kosmara play: no mission \"" << engine::TextFile::Printable(options_.mission, 60)
+            err_ << Prefix() << "no mission \"" << engine::TextFile::Printable(options_.mission, 60)
                  << "\"; known missions: " << JoinNames(known) << "\n";
             return 2;
         }
@@ -319,7 +319,7 @@ int Runner::Run() {
             break;
         }
         if (i == 0 && useBot && namedScene && missionButton.empty() && !world.FindFirst<PlayerController>())
-            err_ << "kosmara play: " << scenes.ActiveName()
+            err_ << Prefix() << scenes.ActiveName()
                  << " has no player craft; the bot pilot does nothing here (--pilot none leaves it out)\n";
 
         // Game overs and the counters of every game, which restarts reset.
@@ -388,7 +388,7 @@ int Runner::Run() {
 
     out_ << "summary: " << s.ToJson() << "\n";
     if (!contentFailed.empty()) {
-        err_ << "kosmara play: content failed to load, so the run stopped at " << Stamp(s.gameSeconds)
+        err_ << Prefix() << "content failed to load, so the run stopped at " << Stamp(s.gameSeconds)
              << "(run `kosmara check`): " << contentFailed << "\n";
         return 3;
     }
@@ -406,8 +406,8 @@ bool Runner::WriteFile(const std::string& path, const std::string& text, const c
     f.close();  // a full disk often shows only when the last block is written out
     if (f) return true;
     const int e = errno;
-    err_ << "kosmara play: could not write the " << what << " to " << engine::TextFile::Printable(path)
-         << ": " << (e ? std::strerror(e) : "write failed") << "\n";
+    err_ << Prefix() << "could not write the " << what << " to " << engine::TextFile::Printable(path) << ": "
+         << (e ? std::strerror(e) : "write failed") << "\n";
     return false;
 }
 

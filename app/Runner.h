@@ -47,6 +47,9 @@ public:
     void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
 
 private:
+    // "kosmara play: " (or render, view) before each message of the run.
+    std::string Prefix() const { return "kosmara " + options_.command + ": "; }
+
     // Writes `text` to `path`, checking the write and the close; false with a message on failure.
     bool WriteFile(const std::string& path, const std::string& text, const char* what);
 

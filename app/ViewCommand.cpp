@@ -116,6 +116,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
 
 void AddViewCommand(CLI::App& app, int& exitCode) {
     auto play = std::make_shared<PlayOptions>();
+    play->command = "view";
     play->pilot = "none";  // a person flies
     play->seconds = 24 * 3600;
     auto view = std::make_shared<ViewOptions>();

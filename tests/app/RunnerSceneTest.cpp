@@ -193,6 +193,11 @@ TEST_F(RunnerSceneTest, RefusesAnUnknownSceneAndAMissionWhereNoMenuIs) {
               std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.summary.frames, 0);
+
+    // The same refusal from `render` or `view` names that command.
+    PlayOptions fromRender = Options("Hangarr", 1);
+    fromRender.command = "render";
+    EXPECT_EQ(Play(fromRender).err.rfind("kosmara render: no scene \"Hangarr\"", 0), 0u);
 }
 
 std::string ReadFile(const fs::path& p) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -294,11 +296,22 @@ TEST(ViewerCommands, TheWindowOpensUnderXvfbAndItsScreenshotIsNotBlank) {
         std::filesystem::temp_directory_path() / ("kosmara-view-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string cmd =
-        "xvfb-run -a -s '-screen 0 640x480x24' " + KosmaraBinary().string() +
-        " view --mission Mission1 --size 320x180 --seconds 2 --screenshot-after 1 --quiet --shots " +
-        dir.string() + " --settings " + (dir / "settings.json").string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    // A display number of this process's own, and another on a clash: `xvfb-run -a` picks the same free
+    // number for runs that start together, and one of them then fails to start its server.
+    const std::string log = (dir / "run.log").string();
+    std::string cmd;
+    int rc = -1;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::string display = std::to_string(100 + (getpid() * 7 + attempt * 131) % 4000);
+        cmd = "xvfb-run -n " + display + " -s '-screen 0 640x480x24' " + KosmaraBinary().string() +
+              " view --mission Mission1 --size 320x180 --seconds 2 --screenshot-after 1 --quiet --shots " +
+              dir.string() + " --settings " + (dir / "settings.json").string() + " >" + log + " 2>&1";
+        rc = std::system(cmd.c_str());
+        std::ifstream in(log);
+        const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (rc == 0 || out.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    ASSERT_EQ(rc, 0) << cmd;
     int shots = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".png") continue;
