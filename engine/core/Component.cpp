@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/NullReferenceError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -18,8 +19,9 @@ void ThrowNullReference(const char* typeName) {
                              " this refers to is unset or has been destroyed");
 }
 
-World& Component::world() const {
-    return object_->world();
+void Component::ThrowNoWorld() const {
+    if (object_) object_->world();  // throws the template's own message
+    throw NullReferenceError("a component without an object has no world");
 }
 
 bool Component::InWorld() const {

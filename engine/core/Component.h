@@ -21,8 +21,12 @@ class Component : public Object {
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const { return *transform_; }
-    // The world this component lives in; throws for components of templates.
-    World& world() const;
+    // The world this component lives in; throws for components of templates. Inline and cached (an
+    // object's world never changes), since behaviours read it every frame.
+    World& world() const {
+        if (!world_) ThrowNoWorld();
+        return *world_;
+    }
     bool InWorld() const;
     std::string DisplayName() const override;
 
@@ -36,10 +40,13 @@ class Component : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
 
 private:
+    [[noreturn]] void ThrowNoWorld() const;
+
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;   // the owner; a component never outlives it
     Transform* transform_ = nullptr;  // the owner's transform, cached: read on every hot path
+    World* world_ = nullptr;          // the owner's world, cached likewise; null on templates
     uint64_t sequence_ = 0;           // creation order, for deterministic lookups
     bool destroyPending_ = false;
 };

@@ -20,6 +20,7 @@ SceneObject::SceneObject(World* world, std::string name) : name_(std::move(name)
     auto t = std::make_unique<Transform>();
     t->object_ = this;
     t->transform_ = t.get();
+    t->world_ = world_;
     t->sequence_ = NextSequence();
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -117,6 +118,7 @@ Component* SceneObject::GetComponentInChildren(const TypeInfo& type, bool includ
 Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->transform_ = transform_;
+    c->world_ = world_;
     c->sequence_ = NextSequence();
     Component& ref = *c;
     components_.push_back(std::move(c));

@@ -105,6 +105,13 @@ TEST_F(ObjectModelTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     // The template itself is untouched and not part of the scene.
     EXPECT_EQ(a.target.get(), &gun);
     EXPECT_EQ(world->FindAll<Part>().size(), 4u);
+    // A copy's components know the world (transforms included); the template's have none.
+    for (SceneObject* c : {c1, c2}) {
+        EXPECT_EQ(&c->GetComponent<Part>()->world(), world.get());
+        EXPECT_EQ(&c->transform().GetChild(0)->world(), world.get());
+    }
+    EXPECT_THROW(a.world(), NullReferenceError);
+    EXPECT_THROW(gun.transform().world(), NullReferenceError);
 }
 
 TEST_F(ObjectModelTest, InstantiateOfNullLogsAndReturnsNull) {
