@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/content/FieldJson.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
@@ -47,12 +48,6 @@ Json Of(const engine::Quaternion& q) {
     return Floats({q.x, q.y, q.z, q.w});
 }
 
-class Collect final : public engine::FieldVisitor {
-public:
-    std::vector<std::pair<const char*, engine::FieldRef>> fields;
-    void Visit(const char* name, const engine::FieldRef& f) override { fields.emplace_back(name, f); }
-};
-
 class Dumper {
 public:
     explicit Dumper(engine::World& world) : resources_(world.resources()) {}
@@ -88,78 +83,24 @@ private:
         j["type"] = engine::FieldReader::TypeName(c.type());
         const bool behaviour = c.type().IsA(engine::Behaviour::StaticType());
         j["enabled"] = !behaviour || static_cast<engine::Behaviour&>(c).enabled();
-        Collect fields;
+        engine::FieldList fields;
         c.Fields(fields);
         Json values = Json::object();
         for (const auto& [name, f] : fields.fields)
-            values[name] = Value(f);
+            values[name] = engine::FieldToJson<Json>(f, *this);
         j["fields"] = std::move(values);
         return j;
     }
 
-    Json Value(const engine::FieldRef& f) {
-        using engine::FieldKind;
-        switch (f.kind) {
-            case FieldKind::Bool:
-                return f.As<bool>();
-            case FieldKind::Int:
-                return f.As<int32_t>();
-            case FieldKind::Float:
-                return Shortest(f.As<float>());
-            case FieldKind::Double:
-                return std::isfinite(f.As<double>()) ? Json(f.As<double>()) : Json(nullptr);
-            case FieldKind::String:
-                return f.As<std::string>();
-            case FieldKind::Vector2: {
-                const auto& v = f.As<engine::Vector2>();
-                return Floats({v.x, v.y});
-            }
-            case FieldKind::Vector3:
-                return Of(f.As<engine::Vector3>());
-            case FieldKind::Vector4: {
-                const auto& v = f.As<engine::Vector4>();
-                return Floats({v.x, v.y, v.z, v.w});
-            }
-            case FieldKind::Quaternion:
-                return Of(f.As<engine::Quaternion>());
-            case FieldKind::Color: {
-                const auto& c = f.As<engine::Color>();
-                return Floats({c.r, c.g, c.b, c.a});
-            }
-            case FieldKind::Color32: {
-                const auto& c = f.As<engine::Color32>();
-                return Json::array({c.r, c.g, c.b, c.a});
-            }
-            case FieldKind::Rect: {
-                const auto& r = f.As<engine::Rect>();
-                return Floats({r.x, r.y, r.width, r.height});
-            }
-            case FieldKind::Enum: {
-                const int64_t v = f.GetEnum();
-                if (const std::string* name = f.enumInfo->NameOf(v)) return *name;
-                return v;
-            }
-            case FieldKind::Ref:
-                return Reference(f.AsRef());
-            case FieldKind::Record: {
-                Collect inner;
-                f.record->fields(f.ptr, inner);
-                Json o = Json::object();
-                for (const auto& [name, g] : inner.fields)
-                    o[name] = Value(g);
-                return o;
-            }
-            case FieldKind::List: {
-                Json a = Json::array();
-                const size_t n = f.list->size(f.ptr);
-                for (size_t i = 0; i < n; ++i)
-                    a.push_back(Value(f.list->at(f.ptr, i)));
-                return a;
-            }
-        }
-        return nullptr;
-    }
+public:
+    // The conversion's style for dumps: floats in shortest form with no -0, non-finite numbers as null,
+    // rotations as quaternions.
+    Json Float(float v) const { return Shortest(v); }
+    Json Double(double v) const { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+    Json Rotation(const engine::Quaternion& q) const { return Of(q); }
+    Json Reference(const engine::FieldRef& f) { return Reference(f.AsRef()); }
 
+private:
     // An object's path in the scene (or within its template), a template's resource path, an asset's name.
     Json Reference(const engine::RefBase& r) {
         engine::Object* target = r.GetObject();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "engine/content/FieldJson.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Asset.h"
@@ -78,12 +79,6 @@ public:
     }
 
 private:
-    class Collect final : public FieldVisitor {
-    public:
-        std::vector<std::pair<const char*, FieldRef>> fields;
-        void Visit(const char* name, const FieldRef& f) override { fields.emplace_back(name, f); }
-    };
-
     void IndexPaths(const SceneObject& o, const std::string& path) {
         paths_[&o] = path;
         for (const Transform* c : o.transform().children())
@@ -95,77 +90,21 @@ private:
         j["type"] = FieldReader::TypeName(c.type());
         if (c.type().IsA(Behaviour::StaticType()) && !static_cast<Behaviour&>(c).enabled())
             j["enabled"] = false;
-        Collect fields;
+        FieldList fields;
         c.Fields(fields);
         for (const auto& [name, f] : fields.fields)
-            j[name] = Value(f);
+            j[name] = FieldToJson<Json>(f, *this);
         return j;
     }
 
-    Json Value(const FieldRef& f) {
-        switch (f.kind) {
-            case FieldKind::Bool:
-                return f.As<bool>();
-            case FieldKind::Int:
-                return f.As<int32_t>();
-            case FieldKind::Float:
-                return Shortest(f.As<float>());
-            case FieldKind::Double:
-                return f.As<double>();
-            case FieldKind::String:
-                return f.As<std::string>();
-            case FieldKind::Vector2: {
-                const auto& v = f.As<Vector2>();
-                return Floats({v.x, v.y});
-            }
-            case FieldKind::Vector3: {
-                const auto& v = f.As<Vector3>();
-                return Floats({v.x, v.y, v.z});
-            }
-            case FieldKind::Vector4: {
-                const auto& v = f.As<Vector4>();
-                return Floats({v.x, v.y, v.z, v.w});
-            }
-            case FieldKind::Quaternion:
-                return Angles(f.As<Quaternion>().EulerAngles());
-            case FieldKind::Color: {
-                const auto& c = f.As<Color>();
-                return Floats({c.r, c.g, c.b, c.a});
-            }
-            case FieldKind::Color32: {
-                const auto& c = f.As<Color32>();
-                return Json::array({c.r, c.g, c.b, c.a});
-            }
-            case FieldKind::Rect: {
-                const auto& r = f.As<Rect>();
-                return Floats({r.x, r.y, r.width, r.height});
-            }
-            case FieldKind::Enum: {
-                const int64_t v = f.GetEnum();
-                if (const std::string* name = f.enumInfo->NameOf(v)) return *name;
-                return v;  // a value without a name: shown, though content cannot say it
-            }
-            case FieldKind::Ref:
-                return Reference(f.AsRef(), *f.refType);
-            case FieldKind::List: {
-                Json a = Json::array();
-                const size_t n = f.list->size(f.ptr);
-                for (size_t i = 0; i < n; ++i)
-                    a.push_back(Value(f.list->at(f.ptr, i)));
-                return a;
-            }
-            case FieldKind::Record: {
-                Collect inner;
-                f.record->fields(f.ptr, inner);
-                Json o = Json::object();
-                for (const auto& [name, g] : inner.fields)
-                    o[name] = Value(g);
-                return o;
-            }
-        }
-        return nullptr;
-    }
+public:
+    // The conversion's style for content: floats in shortest form, rotations as Euler angles.
+    Json Float(float v) const { return Shortest(v); }
+    Json Double(double v) const { return v; }
+    Json Rotation(const Quaternion& q) const { return Angles(q.EulerAngles()); }
+    Json Reference(const FieldRef& f) { return Reference(f.AsRef(), *f.refType); }
 
+private:
     // {"ref": path} inside the tree, {"template": path} for a cached template, else {"outside": path}.
     Json Place(const SceneObject& o) {
         if (auto it = paths_.find(&o); it != paths_.end()) return Json{{"ref", it->second}};

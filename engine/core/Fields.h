@@ -207,6 +207,13 @@ public:
     }
 };
 
+// Collects the fields a Fields() call describes, in order, with their names.
+class FieldList final : public FieldVisitor {
+public:
+    std::vector<std::pair<const char*, FieldRef>> fields;
+    void Visit(const char* name, const FieldRef& f) override { fields.emplace_back(name, f); }
+};
+
 class Component;
 // Copies every described field of `from` into `to` (same type). Refs are copied as they are.
 void CopyFields(Component& from, Component& to);
