@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/JsonPointer.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -22,32 +23,6 @@ void LineColumn(std::string_view text, size_t offset, int& line, int& column) {
             ++column;  // continuation bytes do not start a character
         }
     }
-}
-
-// Length of the well-formed UTF-8 sequence at `i`, or 0 (overlong forms, surrogates and values above
-// U+10FFFF are ill-formed).
-size_t Utf8Length(std::string_view t, size_t i) {
-    const auto b0 = static_cast<unsigned char>(t[i]);
-    auto cont = [&](size_t k) {
-        return i + k < t.size() && (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80;
-    };
-    if (b0 < 0x80) return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        const auto b1 = static_cast<unsigned char>(t[i + 1]);
-        if (b0 == 0xE0 && b1 < 0xA0) return 0;   // overlong
-        if (b0 == 0xED && b1 >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        const auto b1 = static_cast<unsigned char>(t[i + 1]);
-        if (b0 == 0xF0 && b1 < 0x90) return 0;   // overlong
-        if (b0 == 0xF4 && b1 >= 0x90) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
 }
 
 // Checks encoding and nesting in one pass; sets `bad` to the offending byte offset.
