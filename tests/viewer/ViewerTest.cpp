@@ -212,6 +212,20 @@ TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "gui_label"));
 }
 
+TEST_F(ViewerTest, AMeshWithoutAMaterialDrawsLitWhiteNotBlack) {
+    Camera& camera = MakeCamera({0, 0, -3});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    SceneObject& cube = Make("Bare");
+    cube.AddComponent<MeshHolder>().sharedMesh =
+        Ref<Mesh>(world->CreateAsset<Mesh>(*Mesh::Primitive(PrimitiveType::Cube)));
+    cube.AddComponent<MeshRenderer>();
+    const Image image = Draw();
+    const uint8_t* centre = image.at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(Brightness(image, kWidth / 2, kHeight / 2), 100);
+    EXPECT_NEAR(centre[0], centre[2], 30);  // grey, not tinted
+}
+
 TEST_F(ViewerTest, AShaderWithoutAProgramStillDrawsAndWarnsOnce) {
     Camera& camera = MakeCamera({0, 0, -3});
     camera.clearFlags = CameraClearFlags::SolidColor;
