@@ -1,7 +1,10 @@
 // Something attached to a scene object: the base of transforms, colliders, renderers and behaviours.
 #pragma once
+#include <cstddef>
+#include <new>
 #include <string>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -18,6 +21,14 @@ class Component : public Object {
 
     Component() = default;
     ~Component() override = default;
+
+    // Components live in size-class slabs (ComponentPool); over-aligned ones on the heap.
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) {
+        ::operator delete(p, size, a);
+    }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const { return *transform_; }

@@ -19,40 +19,18 @@ const Transform* ScanChildren(const Transform& at, std::string_view name) {
 
 }  // namespace
 
-void Transform::Touch(uint8_t self, uint8_t below) {
-    ++version_;
-    if (watched_ && (self & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
-    stale_ |= self;
-    const uint8_t need = below & ~staleBelow_;
-    if (!need) return;
-    staleBelow_ |= need;
-    for (Transform* c : children_)
-        c->MarkStale(need);
-}
-
 void Transform::MarkStale(uint8_t bits) {
     if (watched_ && (bits & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
     stale_ |= bits;
+    MarkChildrenStale(bits);
+}
+
+void Transform::MarkChildrenStale(uint8_t bits) {
     const uint8_t need = bits & ~staleBelow_;
     if (!need) return;
     staleBelow_ |= need;
     for (Transform* c : children_)
         c->MarkStale(need);
-}
-
-void Transform::SetLocalPosition(const Vector3& p) {
-    localPosition_ = p;
-    Touch(kPosition, kPosition);
-}
-
-void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = q.Normalized();
-    Touch(kRotation, kRotation | kPosition);
-}
-
-void Transform::SetLocalScale(const Vector3& s) {
-    localScale_ = s;
-    Touch(kScale, kScale | kPosition);
 }
 
 // Each pose is computed exactly as the walk up the chain always did (the same operations in the same

@@ -20,9 +20,19 @@ class Transform final : public Component {
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(const Vector3& p);
-    void SetLocalRotation(const Quaternion& q);
-    void SetLocalScale(const Vector3& s);
+    // Local writes are inline: behaviours make them every frame.
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch(kPosition, kPosition);
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.Normalized();
+        Touch(kRotation, kRotation | kPosition);
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch(kScale, kScale | kPosition);
+    }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     // World pose. Computed on first read and kept until a local write on the chain above (or on the
@@ -84,26 +94,34 @@ private:
     friend class World;
     // Bits of the world pose a write can make stale.
     enum Stale : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
-    // A local write: `self` goes stale here, `below` on every descendant.
-    void Touch(uint8_t self = kAll, uint8_t below = kAll);
+    // A local write: `self` goes stale here, `below` on every descendant (a walk only when some
+    // descendant may still hold a fresh pose).
+    void Touch(uint8_t self = kAll, uint8_t below = kAll) {
+        ++version_;
+        if (watched_ && (self & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
+        stale_ |= self;
+        if (below & ~staleBelow_) MarkChildrenStale(below);
+    }
     void MarkStale(uint8_t bits);
+    void MarkChildrenStale(uint8_t bits);
     void Refreshed(uint8_t bit) const;
 
+    // What a local write touches comes first, together, so a write reads as few cache lines as it can.
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
-    Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;       // owner of this object when set
-    std::vector<Transform*> children_;  // owned, in order
     uint64_t version_ = 0;
     // The world pose cache. A write marks stale bits here and below; staleBelow_ records that every
     // descendant already has them, so the next write stops there. A read that refreshes a pose drops
     // that record on its ancestors.
-    mutable Vector3 worldPosition_{};
-    mutable Quaternion worldRotation_ = Quaternion::identity();
-    mutable Vector3 worldScale_ = Vector3::one();
     mutable uint8_t stale_ = kAll;
     mutable uint8_t staleBelow_ = kAll;  // bits known to be stale on every descendant
     mutable bool watched_ = false;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;       // owner of this object when set
+    std::vector<Transform*> children_;  // owned, in order
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable Vector3 worldScale_ = Vector3::one();
     static inline std::atomic<uint64_t> watchedMoves_{0};
 };
 

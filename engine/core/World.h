@@ -217,7 +217,9 @@ private:
         bool dead;
     };
 
-    void RunHookList(ObjectIndex<Behaviour>& list, void (Behaviour::*hook)(), const char* name);
+    // The hook is a template argument so each pass calls its virtual slot directly.
+    template <void (Behaviour::*Hook)()>
+    void RunHookList(ObjectIndex<Behaviour>& list, const char* name);
     void RunStarts();
     void RunPhysics();
     void RunRoutines();

@@ -12,6 +12,16 @@
 
 namespace engine {
 
+template <void (Behaviour::*Hook)()>
+void World::RunHookList(ObjectIndex<Behaviour>& list, const char* name) {
+    const size_t n = list.EntryCount();  // entries added during the phase wait for the next one
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list.At(i);
+        if (!b || !b->activeAndEnabled_ || !b->started_) continue;
+        Guard(*b, name, [b] { (b->*Hook)(); });
+    }
+}
+
 void World::RunFrames(int count, float dt) {
     for (int i = 0; i < count; ++i)
         RunFrame(dt);
@@ -32,11 +42,11 @@ void World::RunFrame(float dt) {
     RunStarts();                                              // 2
     RunPhysics();                                             // 3
     physics_->DispatchPointerOver();                          // 4
-    RunHookList(updates_, &Behaviour::OnUpdate, "OnUpdate");  // 5
+    RunHookList<&Behaviour::OnUpdate>(updates_, "OnUpdate");  // 5
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnFrameUpdate(*this);
     RunRoutines();
-    RunHookList(afterUpdates_, &Behaviour::OnAfterUpdate, "OnAfterUpdate");  // 6
+    RunHookList<&Behaviour::OnAfterUpdate>(afterUpdates_, "OnAfterUpdate");  // 6
     rendering_->PreCull();                                                   // 7
     gui_->RunPasses();
     ProcessDestroys();  // 8
@@ -45,17 +55,8 @@ void World::RunFrame(float dt) {
     settings_->Flush();
 }
 
-void World::RunHookList(ObjectIndex<Behaviour>& list, void (Behaviour::*hook)(), const char* name) {
-    const size_t n = list.EntryCount();  // entries added during the phase wait for the next one
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list.At(i);
-        if (!b || !b->activeAndEnabled_ || !b->started_) continue;
-        Guard(*b, name, [b, hook] { (b->*hook)(); });
-    }
-}
-
 void World::RunGuiHooks() {
-    RunHookList(guis_, &Behaviour::OnGui, "OnGui");
+    RunHookList<&Behaviour::OnGui>(guis_, "OnGui");
 }
 
 void World::RunStarts() {
@@ -82,7 +83,7 @@ void World::RunPhysics() {
         t.fixedNow_ += step;
         t.inPhysicsStep_ = true;
         log_.SetClock(t.frameCount_, t.fixedNow_);
-        RunHookList(physicsSteps_, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
+        RunHookList<&Behaviour::OnPhysicsStep>(physicsSteps_, "OnPhysicsStep");
         physics_->Simulate(t.fixedDelta_);
         physics_->DispatchEvents();
         t.inPhysicsStep_ = false;

@@ -1,0 +1,83 @@
+// Components live in size-class slabs: the components of one type lie side by side,
+// freed kSmallBlocks are reused, and large or over-aligned components still get storage that fits them.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/ComponentPool.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::ComponentPool;
+
+class Small : public engine::Behaviour {
+    KOSMARA_COMPONENT(Small, engine::Behaviour)
+    float payload[4] = {};
+};
+
+class Large : public engine::Component {
+    KOSMARA_COMPONENT(Large, engine::Component)
+    char payload[ComponentPool::kLargest * 2] = {};
+};
+
+class alignas(64) Aligned : public engine::Component {
+    KOSMARA_COMPONENT(Aligned, engine::Component)
+    float lane[16] = {};
+};
+
+// The block a Small takes: its size rounded up to the granule.
+constexpr size_t kSmallBlock =
+    (sizeof(Small) + ComponentPool::kGranule - 1) / ComponentPool::kGranule * ComponentPool::kGranule;
+
+class ComponentPoolTest : public kosmara::testing::TestWorld {};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOLED_ONLY() GTEST_SKIP() << "sanitizer builds put every component on the heap"
+#else
+#define POOLED_ONLY() (void)0
+#endif
+
+TEST_F(ComponentPoolTest, ComponentsOfOneTypeLieSideBySide) {
+    POOLED_ONLY();
+    // Objects are created between the behaviours, as a scene does; the behaviours still line up (in
+    // creation order from a fresh slab, in reverse from blocks a torn-down scene gave back).
+    std::vector<const Small*> made;
+    for (int i = 0; i < 200; ++i)
+        made.push_back(&Make("Object").AddComponent<Small>());
+    size_t adjacent = 0;
+    for (size_t i = 1; i < made.size(); ++i) {
+        const auto a = reinterpret_cast<uintptr_t>(made[i - 1]), b = reinterpret_cast<uintptr_t>(made[i]);
+        if ((b > a ? b - a : a - b) == kSmallBlock) ++adjacent;
+    }
+    // A new slab, or a block freed by an earlier test, may break the run a few times; no more.
+    EXPECT_GE(adjacent, made.size() - 8);
+}
+
+TEST_F(ComponentPoolTest, AFreedBlockIsHandedOutAgainAndCountedAsFreeMeanwhile) {
+    POOLED_ONLY();
+    Small* first = &Make("A").AddComponent<Small>();
+    engine::SceneObject& next = Make("B");
+    const size_t before = ComponentPool::FreeBytes();
+    world->DestroyImmediate(first);
+    EXPECT_EQ(ComponentPool::FreeBytes(), before + kSmallBlock);
+    Small* second = &next.AddComponent<Small>();
+    EXPECT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_EQ(ComponentPool::FreeBytes(), before);
+}
+
+TEST_F(ComponentPoolTest, LargeAndOverAlignedComponentsGetStorageThatFitsThem) {
+    for (int i = 0; i < 16; ++i) {
+        engine::SceneObject& o = Make("Object");
+        Large& large = o.AddComponent<Large>();
+        large.payload[sizeof(large.payload) - 1] = 'x';
+        Aligned& aligned = o.AddComponent<Aligned>();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(&aligned) % 64, 0u);
+        aligned.lane[15] = 1.0f;
+    }
+    for (Large* l : world->FindAll<Large>())
+        EXPECT_EQ(l->payload[sizeof(l->payload) - 1], 'x');
+    world->RunFrame(1.0f / 60.0f);
+}
+
+}  // namespace
