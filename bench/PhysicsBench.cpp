@@ -88,6 +88,7 @@ void FlightRawBullet(benchmark::State& state, bool engineSettings) {
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     broadphase.m_deferedcollide = engineSettings;
+    broadphase.m_prediction = engineSettings ? 1 : 0;  // as the engine sets its own
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, 0, 0));

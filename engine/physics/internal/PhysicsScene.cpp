@@ -49,6 +49,10 @@ PhysicsScene::PhysicsScene(World& world, Physics& physics)
     // New pairs found once per step, tree against tree, rather than per moving body: much cheaper
     // with many moving bodies.
     broadphase_->m_deferedcollide = true;
+    // Each moving leaf is fattened ahead of its motion by its own half size, so it goes back into the
+    // tree every few steps rather than on every one: the reinsertions are what grew with the tree.
+    // Fat boxes only add candidate pairs; contacts still come from the shapes.
+    broadphase_->m_prediction = 1;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world3d_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
