@@ -264,7 +264,12 @@ int Runner::Run() {
     };
 
     const float dt = 1.0f / static_cast<float>(options_.fps);
-    const int64_t frames = static_cast<int64_t>(std::llround(options_.seconds * options_.fps));
+    // --seconds is game time: frames run until the game clock has gone that far, so a scene that
+    // speeds time up plays as many game seconds as asked, in fewer frames. A frame of a paused game
+    // (time scale 0) counts at its own length, so a paused game still ends. The slack of a millionth
+    // keeps rounding in the float frame length from adding a frame.
+    double played = 0;
+    const double stopAt = options_.seconds * (1 - 1e-6);
     FrameStats frameMs;
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
     double nextDump = options_.dumpEvery > 0 ? options_.dumpEvery : 1e300;
@@ -279,7 +284,7 @@ int Runner::Run() {
 
     if (hooks_.started) hooks_.started(world);
     int64_t framesRun = 0;
-    for (int64_t i = 0; i < frames; ++i) {
+    for (int64_t i = 0; played < stopAt; ++i) {
         if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) break;
         engine::Time& time = world.time();
         const double now = time.nowPrecise() + std::min(dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
@@ -312,6 +317,7 @@ int Runner::Run() {
         const double t0 = world.time().realtimeSinceStartup();
         world.RunFrame(dt);
         ++framesRun;
+        played += world.time().delta() > 0 ? world.time().delta() : world.time().unscaledDelta();
         frameMs.Add((world.time().realtimeSinceStartup() - t0) * 1000.0);
         if (hooks_.afterFrame) hooks_.afterFrame(world, i);
         if (const std::string& broken = world.resources().firstLoadError(); !broken.empty()) {

@@ -63,6 +63,20 @@ protected:
     }
 };
 
+// Sets the engine's time scale when it starts, as some scenes do.
+class TimeScaleProbe : public engine::Behaviour {
+    KOSMARA_COMPONENT(TimeScaleProbe, engine::Behaviour)
+public:
+    float scale = 1;
+    void Fields(engine::FieldVisitor& f) override {
+        Super::Fields(f);
+        f("scale", scale);
+    }
+
+protected:
+    void OnStart() override { world().time().timeScale = scale; }
+};
+
 // A camera at the origin looking down +z at two boxes: "Near" in the middle of the screen, "Aside"
 // to the right.
 const char* kProbeScene = R"([
@@ -83,6 +97,7 @@ protected:
         fs::create_directories(dir_);
         engine::TypeRegistry::Global().Register<KeyProbe>("KeyProbe");
         engine::TypeRegistry::Global().Register<ClickProbe>("ClickProbe");
+        engine::TypeRegistry::Global().Register<TimeScaleProbe>("TimeScaleProbe");
         KeyProbe::Records().clear();
         ClickProbe::Clicks().clear();
     }
@@ -92,14 +107,16 @@ protected:
         const char* c = std::getenv("KOSMARA_CONTENT_DIR");
         return c ? c : KOSMARA_CONTENT_DIR;
     }
-    // The shipped content plus the probe scene at the end of the build list.
-    std::string ProbeContent() {
+    // The shipped content plus a probe scene (by default the one above) at the end of the build list.
+    std::string ProbeContent(const std::string& scene = kProbeScene) {
         const fs::path content = dir_ / "content";
-        fs::copy(ContentDir(), content, fs::copy_options::recursive);
-        nlohmann::json build = nlohmann::json::parse(std::ifstream(content / "build.json"));
-        build["scenes"].push_back("Probe");
-        std::ofstream(content / "build.json") << build.dump();
-        std::ofstream(content / "scenes" / "Probe.json") << kProbeScene;
+        if (!fs::exists(content)) {
+            fs::copy(ContentDir(), content, fs::copy_options::recursive);
+            nlohmann::json build = nlohmann::json::parse(std::ifstream(content / "build.json"));
+            build["scenes"].push_back("Probe");
+            std::ofstream(content / "build.json") << build.dump();
+        }
+        std::ofstream(content / "scenes" / "Probe.json") << scene;
         return content.string();
     }
     PlayOptions Options(const std::string& scene, double seconds) {
@@ -331,6 +348,37 @@ TEST_F(RunnerSceneTest, APointerClickReachesTheObjectUnderIt) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ClickProbe::Clicks(), std::vector<std::string>{"Near"});
     EXPECT_EQ(r.summary.warnings, 1);  // releasing what is not held says so
+}
+
+}  // namespace
+
+namespace {
+
+// --seconds is game time, whatever the scene does to the time scale; a paused game still ends, its
+// frames counted at their own length. The first frame runs at scale 1: the probe starts in it.
+TEST_F(RunnerSceneTest, SecondsAreGameSecondsWhateverTheTimeScale) {
+    struct Case {
+        float scale;
+        int64_t frames;
+        double gameSeconds;
+    };
+    const Case cases[] = {
+        {1.0f, 240, 4.0},
+        {2.0f, 121, 1 / 60.0 + 120 / 30.0},  // the first frame that reaches 4 s ends the run
+        {0.5f, 479, 1 / 60.0 + 478 / 120.0},
+        {0.0f, 240, 1 / 60.0},  // paused after its first frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        PlayOptions o = Options("Probe", 4);
+        o.contentDir =
+            ProbeContent(R"([{"name": "Pacer", "components": [{"type": "TimeScaleProbe", "scale": )" +
+                         std::to_string(c.scale) + "}]}]");
+        Result r = Play(o);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.summary.frames, c.frames);
+        EXPECT_NEAR(r.summary.gameSeconds, c.gameSeconds, 1e-4);
+    }
 }
 
 }  // namespace
