@@ -60,9 +60,9 @@ void GuiPainter::Frame(const Rect& r, const Color& c, float t) {
 }
 
 void GuiPainter::Text(const Rect& r, const std::string& text, const engine::GuiStyle& style,
-                      float defaultSize) {
+                      float defaultSize, float scale) {
     if (!font_.loaded() || text.empty()) return;
-    const float size = style.fontSize > 0 ? static_cast<float>(style.fontSize) : defaultSize;
+    const float size = (style.fontSize > 0 ? static_cast<float>(style.fontSize) : defaultSize) * scale;
     const int anchor = static_cast<int>(style.alignment);
     const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
     // One line per '\n'; no word wrapping.
@@ -91,31 +91,33 @@ void GuiPainter::Text(const Rect& r, const std::string& text, const engine::GuiS
 void GuiPainter::Command(const engine::DrawCommand& c) {
     using engine::DrawKind;
     const Rect& r = c.rect;
+    const float k = c.scale;  // UI controls on a scaled canvas: text and lines scale with it
     switch (c.kind) {
         case DrawKind::Label:
         case DrawKind::UiText:
-            Text(r, c.text, c.style, 16);
+            Text(r, c.text, c.style, 16, k);
             break;
         case DrawKind::Box:
             Fill(r, Color(0.05f, 0.06f, 0.09f, 0.6f));
-            Frame(r, Color(0.6f, 0.65f, 0.75f, 0.5f), 1);
-            Text(r, c.text, c.style, 16);
+            Frame(r, Color(0.6f, 0.65f, 0.75f, 0.5f), 1 * k);
+            Text(r, c.text, c.style, 16, k);
             break;
         case DrawKind::Button:
         case DrawKind::UiButton:
             Fill(r, Color(0.16f, 0.19f, 0.26f, 0.85f));
-            Frame(r, Color(0.7f, 0.75f, 0.85f, 0.8f), 2);
-            Text(r, c.text, c.style, 18);
+            Frame(r, Color(0.7f, 0.75f, 0.85f, 0.8f), 2 * k);
+            Text(r, c.text, c.style, 18, k);
             break;
         case DrawKind::Toggle:
         case DrawKind::UiToggle: {
-            const float box = std::min(r.height, 20.0f);
+            const float box = std::min(r.height, 20.0f * k);
             const Rect check(r.x, r.y + (r.height - box) * 0.5f, box, box);
             Fill(check, Color(0.1f, 0.12f, 0.16f, 0.85f));
-            Frame(check, Color(0.8f, 0.85f, 0.9f, 0.9f), 2);
+            Frame(check, Color(0.8f, 0.85f, 0.9f, 0.9f), 2 * k);
             if (c.on)
-                Fill(Rect(check.x + 5, check.y + 5, box - 10, box - 10), Color(0.4f, 0.85f, 1.0f, 1.0f));
-            Text(Rect(r.x + box + 6, r.y, r.width - box - 6, r.height), c.text, c.style, 16);
+                Fill(Rect(check.x + 5 * k, check.y + 5 * k, box - 10 * k, box - 10 * k),
+                     Color(0.4f, 0.85f, 1.0f, 1.0f));
+            Text(Rect(r.x + box + 6 * k, r.y, r.width - box - 6 * k, r.height), c.text, c.style, 16, k);
             break;
         }
         case DrawKind::UiSlider: {
@@ -128,7 +130,7 @@ void GuiPainter::Command(const engine::DrawCommand& c) {
             Fill(Rect(r.x, r.y + r.height * 0.4f, r.width, r.height * 0.2f), Color(0.3f, 0.33f, 0.4f, 0.9f));
             Fill(Rect(r.x, r.y + r.height * 0.4f, r.width * t, r.height * 0.2f),
                  Color(0.4f, 0.8f, 1.0f, 0.9f));
-            const float knob = std::max(8.0f, r.height * 0.6f);
+            const float knob = std::max(8.0f * k, r.height * 0.6f);
             Fill(Rect(r.x + r.width * t - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob),
                  Color(0.9f, 0.92f, 0.95f, 1.0f));
             break;

@@ -34,8 +34,9 @@ public:
 private:
     void Fill(const engine::Rect& r, const engine::Color& c);
     void Frame(const engine::Rect& r, const engine::Color& c, float thickness);
+    // `scale`: of the canvas a UI control is drawn on (its text grows with it).
     void Text(const engine::Rect& r, const std::string& text, const engine::GuiStyle& style,
-              float defaultSize);
+              float defaultSize, float scale = 1);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const engine::Color& c);
     void Command(const engine::DrawCommand& c);

@@ -42,6 +42,7 @@ struct DrawCommand {
     bool on = false;      // toggles
     float value = 0;      // sliders
     ObjectId source;      // UI controls: the component that drew it
+    float scale = 1;      // UI controls: the canvas scale (UiCanvas), for text sizes and line widths
     const char* id = "";  // the DrawId it was drawn with; empty when none
 };
 

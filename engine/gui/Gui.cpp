@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiPointer.h"
 
 namespace engine {
@@ -74,7 +75,13 @@ GuiSkin& Gui::skin() {
 }
 
 void Gui::Record(DrawCommand command) {
-    if (event_.type == GuiEventType::Repaint) recording_.push_back(std::move(command));
+    if (event_.type != GuiEventType::Repaint) return;
+    if (command.kind >= DrawKind::UiText) {
+        const UiCanvas canvas = UiCanvas::For(world_.screen());
+        command.rect = canvas.ToScreen(command.rect);
+        command.scale = canvas.scale;
+    }
+    recording_.push_back(std::move(command));
 }
 
 bool Gui::Clickable(const Rect& rect) {

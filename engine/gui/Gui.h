@@ -63,7 +63,8 @@ public:
 
     // What the last repaint pass drew, in order.
     const std::vector<DrawCommand>& drawList() const { return drawList_; }
-    // Adds to the list being drawn; only in the repaint pass (UI controls draw through this).
+    // Adds to the list being drawn; only in the repaint pass (UI controls draw through this). The
+    // commands of UI controls come in canvas units and are placed on the screen here (UiCanvas).
     void Record(DrawCommand command);
 
 private:

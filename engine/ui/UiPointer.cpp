@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiCanvas.h"
 
 namespace engine {
 
@@ -21,23 +22,26 @@ UiControl* UiPointer::TopmostAt(Vector2 p) const {
 }
 
 void UiPointer::Process() {
+    // Controls live on the canvas: pointer positions are taken there from screen pixels.
+    const UiCanvas canvas = UiCanvas::For(world_.screen());
     // Bound calls may queue input; that only changes the next frame's events, not these.
     for (const InputEvent& e : world_.input().frameEvents()) {
+        const Vector2 p = canvas.ToCanvas(e.position);
         switch (e.kind) {
             case InputEventKind::PointerPress:
                 if (e.button != 0) break;
-                pressed_ = TopmostAt(e.position);
-                if (UiControl* c = pressed_.get()) c->PointerDown(e.position);
+                pressed_ = TopmostAt(p);
+                if (UiControl* c = pressed_.get()) c->PointerDown(p);
                 break;
             case InputEventKind::PointerMoveTo:
             case InputEventKind::PointerMoveBy:
-                if (UiControl* c = pressed_.get(); c && c->receivesPointer()) c->PointerDrag(e.position);
+                if (UiControl* c = pressed_.get(); c && c->receivesPointer()) c->PointerDrag(p);
                 break;
             case InputEventKind::PointerRelease: {
                 if (e.button != 0) break;
                 UiControl* c = pressed_.get();
                 pressed_ = nullptr;
-                if (c && c->receivesPointer()) c->PointerUp(e.position, TopmostAt(e.position) == c);
+                if (c && c->receivesPointer()) c->PointerUp(p, TopmostAt(p) == c);
                 break;
             }
             default:

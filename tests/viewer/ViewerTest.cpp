@@ -199,13 +199,14 @@ TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
     Camera& camera = MakeCamera({0, 0, -10});
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = Color(0, 0, 0, 1);
+    // Authored on the 1920 x 1080 canvas; on this small screen it lands at (10, 55, 140, 40).
     UiText& text = MakeWith<UiText>("Label");
-    text.rect = Rect(10, 40, 140, 40);
+    text.rect = Rect(120, 480, 1680, 480);
     text.text = "Kills 12";
-    text.fontSize = 24;
+    text.fontSize = 288;
     const Image image = Draw();
     int lit = 0;
-    for (int y = 40; y < 80; ++y)
+    for (int y = 55; y < 95; ++y)
         for (int x = 10; x < 150; ++x)
             lit += Brightness(image, x, y) > 128 ? 1 : 0;
     EXPECT_GT(lit, 100);

@@ -5,6 +5,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiSlider.h"
@@ -367,6 +368,45 @@ TEST_F(UiControlTest, ElementsCarryTheirCategoryAndNameThroughInstantiate) {
     EXPECT_EQ(copy->category, "GameUI");
     EXPECT_EQ(copy->elementName, "GameMenu");
     EXPECT_EQ(TypeRegistry::Global().Find("UiElement"), &UiElement::StaticType());
+}
+
+}  // namespace
+
+namespace {
+
+// Controls are authored on a 1920 x 1080 canvas that fits any screen, scaled and centred: a screen of
+// half the size halves them, a wider one puts bars at the sides. Drawing and the pointer agree.
+TEST_F(UiControlTest, OnAScreenOfAnotherSizeTheCanvasIsScaledToFitAndCentred) {
+    struct Case {
+        int width, height;
+        Rect drawn;  // where the button authored at (760, 300, 400, 90) lands on the screen
+    };
+    const Case cases[] = {
+        {1920, 1080, {760, 300, 400, 90}},
+        {960, 540, {380, 150, 200, 45}},
+        {2560, 1080, {1080, 300, 400, 90}},            // 21:9: bars of 320 pixels left and right
+        {1024, 768, {405.3333f, 256, 213.3333f, 48}},  // 4:3: scaled by width, bars above and below
+    };
+    MakeWith<Receiver>("Target");
+    auto& b = Control<UiButton>("Start", {760, 300, 400, 90});
+    b.onClick.calls = {"Test.Receiver.Ping"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        world->screen().width = c.width;
+        world->screen().height = c.height;
+        Frame();
+        const DrawCommand& drawn = world->gui().drawList().at(0);
+        EXPECT_NEAR(drawn.rect.x, c.drawn.x, 1e-3);
+        EXPECT_NEAR(drawn.rect.y, c.drawn.y, 1e-3);
+        EXPECT_NEAR(drawn.rect.width, c.drawn.width, 1e-3);
+        EXPECT_NEAR(drawn.rect.height, c.drawn.height, 1e-3);
+        EXPECT_NEAR(drawn.scale, c.drawn.width / 400, 1e-6);
+        // A click just inside the drawn button's corner reaches it; one just outside does not.
+        ClickAt({c.drawn.x + 2, c.drawn.y + 2});
+        EXPECT_EQ(Take(), Strings{"R.Ping"});
+        ClickAt({c.drawn.x - 2, c.drawn.y - 2});
+        EXPECT_EQ(Take(), Strings{});
+    }
 }
 
 }  // namespace
