@@ -84,15 +84,6 @@ void Transform::SetForward(const Vector3& f) {
     SetRotation(Quaternion::LookRotation(f, Vector3::up()));
 }
 
-void Transform::Rotate(const Vector3& euler, Space space) {
-    const Quaternion r = Quaternion::Euler(euler);
-    if (space == Space::Self) {
-        SetLocalRotation(localRotation_ * r);
-    } else {
-        SetRotation(r * rotation());
-    }
-}
-
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
     if (space == Space::Self) {
         SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));

@@ -52,7 +52,13 @@ class Transform final : public Component {
     void SetForward(const Vector3& f);
 
     // Space::Self: local = local * Euler(e). Space::World: world = Euler(e) * world.
-    void Rotate(const Vector3& euler, Space space = Space::Self);
+    void Rotate(const Vector3& euler, Space space = Space::Self) {
+        if (space == Space::Self) {
+            SetLocalRotation(localRotation_ * Quaternion::Euler(euler));
+        } else {
+            SetRotation(Quaternion::Euler(euler) * rotation());
+        }
+    }
     void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
     void RotateAround(const Vector3& point, const Vector3& axis, float angle);
     // Space::Self moves along the object's own axes (rotation only, no scale).
