@@ -22,7 +22,11 @@ const Transform* ScanChildren(const Transform& at, std::string_view name) {
 void Transform::MarkStale(uint8_t bits) {
     if (watched_ && (bits & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
     stale_ |= bits;
-    MarkChildrenStale(bits);
+    const uint8_t need = bits & ~staleBelow_;
+    if (!need) return;
+    staleBelow_ |= need;
+    for (Transform* c : children_)
+        c->MarkStale(need);
 }
 
 void Transform::MarkChildrenStale(uint8_t bits) {

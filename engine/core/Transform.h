@@ -112,9 +112,12 @@ private:
     void MarkChildrenStale(uint8_t bits);
     void Refreshed(uint8_t bit) const;
 
-    // What a local write touches comes first, together, so a write reads as few cache lines as it can.
+    // The local pose and what a write or a pose refresh touches come first, together, so either reads
+    // as few cache lines as it can.
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;  // owner of this object when set
     uint64_t version_ = 0;
     // The world pose cache. A write marks stale bits here and below; staleBelow_ records that every
     // descendant already has them, so the next write stops there. A read that refreshes a pose drops
@@ -122,12 +125,10 @@ private:
     mutable uint8_t stale_ = kAll;
     mutable uint8_t staleBelow_ = kAll;  // bits known to be stale on every descendant
     mutable bool watched_ = false;
-    Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;       // owner of this object when set
-    std::vector<Transform*> children_;  // owned, in order
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 worldScale_ = Vector3::one();
+    std::vector<Transform*> children_;  // owned, in order
     static inline std::atomic<uint64_t> watchedMoves_{0};
 };
 

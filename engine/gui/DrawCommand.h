@@ -35,6 +35,9 @@ struct DrawId {
 struct DrawCommand {
     DrawKind kind = DrawKind::Label;
     Rect rect;
+    // UI controls: the canvas scale (UiCanvas), for text sizes and line widths. Here it fills the
+    // padding after `rect`, so a command stays 120 bytes (at 128 the HUD benchmark ran a third slower).
+    float scale = 1;
     std::string text;
     Ref<Texture2D> texture;  // Texture
     ScaleMode scaleMode = ScaleMode::StretchToFill;
@@ -42,7 +45,6 @@ struct DrawCommand {
     bool on = false;      // toggles
     float value = 0;      // sliders
     ObjectId source;      // UI controls: the component that drew it
-    float scale = 1;      // UI controls: the canvas scale (UiCanvas), for text sizes and line widths
     const char* id = "";  // the DrawId it was drawn with; empty when none
 };
 
