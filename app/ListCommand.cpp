@@ -63,7 +63,9 @@ int ListCommand::Run(std::ostream& out, std::ostream& err) {
         out << j.dump(2) << "\n";
         return code;
     }
-    out << "scenes (content/build.json; play one with --scene NAME):\n";
+    // The built-in content is named as a player knows it; another folder by the path given.
+    const std::string shown = options_.contentDir.empty() ? std::string("content") : root.string();
+    out << "scenes (" << shown << "/build.json; play one with --scene NAME):\n";
     for (size_t i = 0; i < buildList.size(); ++i)
         out << "  " << i << "  " << buildList[i] << "\n";
     out << "missions (buttons of the main menu; play one with --mission BUTTON):\n";
@@ -72,7 +74,7 @@ int ListCommand::Run(std::ostream& out, std::ostream& err) {
         if (!m.mission.empty()) out << "  (loads Prefab/Scenes/" << m.mission << ")";
         out << "\n";
     }
-    out << "templates (content/resources):\n";
+    out << "templates (" << shown << "/resources):\n";
     for (const std::string& t : templates)
         out << "  " << t << "\n";
     return code;

@@ -50,16 +50,19 @@ protected:
 
 TEST_F(ListCommandTest, ListsScenesMissionsAndTemplates) {
     ASSERT_EQ(Run(false), 0) << err_.str();
-    EXPECT_EQ(out_.str(),
-              "scenes (content/build.json; play one with --scene NAME):\n"
-              "  0  Menu\n"
-              "  1  Range\n"
-              "missions (buttons of the main menu; play one with --mission BUTTON):\n"
-              "  Go  (loads Prefab/Scenes/Mission7)\n"
-              "  Practice\n"
-              "templates (content/resources):\n"
-              "  Prefab/Craft/Dart\n"
-              "  Prefab/Scenes/Mission7\n");
+    // A content folder given on the command line is named by its path.
+    EXPECT_EQ(out_.str(), "scenes (" + root_.string() +
+                              "/build.json; play one with --scene NAME):\n"
+                              "  0  Menu\n"
+                              "  1  Range\n"
+                              "missions (buttons of the main menu; play one with --mission BUTTON):\n"
+                              "  Go  (loads Prefab/Scenes/Mission7)\n"
+                              "  Practice\n"
+                              "templates (" +
+                              root_.string() +
+                              "/resources):\n"
+                              "  Prefab/Craft/Dart\n"
+                              "  Prefab/Scenes/Mission7\n");
 
     ASSERT_EQ(Run(true), 0) << err_.str();
     const auto j = nlohmann::json::parse(out_.str());
