@@ -1,7 +1,6 @@
 // Size-class slabs behind Component's operator new and delete.
 #include "engine/core/ComponentPool.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace engine {

@@ -19,6 +19,7 @@ const Transform* ScanChildren(const Transform& at, std::string_view name) {
 
 }  // namespace
 
+// Walks on itself rather than through MarkChildrenStale: one call per node down a deep chain.
 void Transform::MarkStale(uint8_t bits) {
     if (watched_ && (bits & ~stale_ & kPosition)) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
     stale_ |= bits;
