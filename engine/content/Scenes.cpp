@@ -10,6 +10,7 @@
 #include "engine/content/JsonPointer.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -88,9 +89,10 @@ void Scenes::Load(std::string_view name) {
         std::string names;
         for (const std::string& n : buildList_)
             names += (names.empty() ? "" : ", ") + n;
-        world_.log().Error(
-            "Scenes.Load(\"" + std::string(name) + "\"): no scene of that name in the build list (" +
-            (names.empty() ? std::string("which is empty") : names) + "); add it to build.json");
+        world_.log().Error("Scenes.Load(\"" + TextFile::Printable(name, 60) +
+                           "\"): no scene of that name in the build list (" +
+                           (names.empty() ? std::string("which is empty") : names) +
+                           "); add it to build.json");
         return;
     }
     Load(index);

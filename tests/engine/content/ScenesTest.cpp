@@ -112,6 +112,7 @@ TEST_F(ScenesTest, ABadNameOrIndexIsAnErrorAndNothingChanges) {
     scenes().Load("Unlisted");  // the file exists, but it is not in the build list
     scenes().Load(3);
     scenes().Load(-1);
+    scenes().Load("Two\nlines");  // a name from a caller stays on one line of the log
     Frame();
     EXPECT_EQ(
         ErrorLines(),
@@ -121,7 +122,9 @@ TEST_F(ScenesTest, ABadNameOrIndexIsAnErrorAndNothingChanges) {
             "Scenes.Load(\"Unlisted\"): no scene of that name in the build list (Menu, Level, Broken); add "
             "it to build.json",
             "Scenes.Load(3): no scene at that build index (the build list has 3)",
-            "Scenes.Load(-1): no scene at that build index (the build list has 3)"}));
+            "Scenes.Load(-1): no scene at that build index (the build list has 3)",
+            "Scenes.Load(\"Two\\x0Alines\"): no scene of that name in the build list (Menu, Level, Broken); "
+            "add it to build.json"}));
     EXPECT_EQ(scenes().ActiveName(), "Menu");
     EXPECT_EQ(RootNames(), (Strings{"Menu"}));
 }
