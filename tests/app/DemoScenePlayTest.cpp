@@ -1,72 +1,37 @@
 // The demonstration scenes played end to end through the runner: a scripted input file drives the
 // scene, and the dump of the live scene at the end shows what the clicks did.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "app/Runner.h"
+#include "tests/app/RunnerFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using kosmara::app::PlayOptions;
-using kosmara::app::Runner;
-
-class DemoScenePlayTest : public ::testing::Test {
+class DemoScenePlayTest : public kosmara::testing::RunnerFixture {
 protected:
-    DemoScenePlayTest() {
-        dir_ = fs::temp_directory_path() / ("kosmara-demo-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~DemoScenePlayTest() override { fs::remove_all(dir_); }
-
     // Plays `scene` for `seconds` with the input script `script`; returns the end-of-run dump.
-    nlohmann::json Play(const std::string& scene, double seconds, const std::string& script) {
-        const fs::path input = dir_ / "input.json", dump = dir_ / "dump.json";
-        std::ofstream(input) << script;
-        PlayOptions o;
-        o.scene = scene;
-        o.seconds = seconds;
-        o.pilot = "none";
-        o.quiet = true;
-        o.settingsFile = (dir_ / "settings.json").string();
-        const char* content = std::getenv("KOSMARA_CONTENT_DIR");
-        o.contentDir = content ? content : KOSMARA_CONTENT_DIR;
-        o.inputFile = input.string();
-        o.dumpFile = dump.string();
-        std::ostringstream out, err;
-        Runner runner(o, out, err);
-        code = runner.Run();
-        errors = runner.summary().errors;
-        stderrText = err.str();
-        return nlohmann::json::parse(std::ifstream(dump));
+    Json Play(const std::string& scene, double seconds, const std::string& script) {
+        Scripted s = PlayScript(scene, seconds, script);
+        code = s.run.code;
+        errors = s.run.summary.errors;
+        stderrText = s.run.err;
+        return s.dump;
     }
     // The fields of the first component of `type` on the object at `path`, or null.
-    static nlohmann::json FieldsOf(const nlohmann::json& dump, const std::string& path,
-                                   const std::string& type) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path)
-                for (const auto& c : o["components"])
-                    if (c["type"] == type) return c["fields"];
+    static Json FieldsOf(const Json& dump, const std::string& path, const std::string& type) {
+        if (const Json* o = FindObject(dump, path))
+            for (const auto& c : (*o)["components"])
+                if (c["type"] == type) return c["fields"];
         return nullptr;
     }
     // Paths of the live objects in a dump.
-    static std::multiset<std::string> Paths(const nlohmann::json& dump) {
+    static std::multiset<std::string> Paths(const Json& dump) {
         std::multiset<std::string> out;
         for (const auto& o : dump["objects"])
             out.insert(o["path"].get<std::string>());
         return out;
     }
 
-    fs::path dir_;
     int code = -1;
     int errors = -1;
     std::string stderrText;
@@ -74,7 +39,7 @@ protected:
 
 TEST_F(DemoScenePlayTest, WeaponsRangeClicksFireTheTurretsAndBlowUpTheClickedCrate) {
     // A click on the sky-line, then one on the middle crate (Crate2, at the screen's centre line).
-    const nlohmann::json dump = Play("WeaponsRange", 3, R"([
+    const Json dump = Play("WeaponsRange", 3, R"([
       {"at": 0.5, "pointer": [20, 20], "press": true},
       {"at": 0.6, "pointer": [20, 20], "press": false},
       {"at": 1.0, "pointer": [960, 490], "press": true},
@@ -92,7 +57,7 @@ TEST_F(DemoScenePlayTest, WeaponsRangeClicksFireTheTurretsAndBlowUpTheClickedCra
 
 TEST_F(DemoScenePlayTest, PropsDemoClicksOpenTheContainerThroughItsButtonAndTheCrate) {
     // The viewer walks its circle; at these times the button and the crate lie under these pixels.
-    const nlohmann::json dump = Play("PropsDemo", 4, R"([
+    const Json dump = Play("PropsDemo", 4, R"([
       {"at": 1.0, "pointer": [976, 431], "press": true},
       {"at": 1.1, "pointer": [976, 431], "press": false},
       {"at": 2.0, "pointer": [790, 555], "press": true},
@@ -100,8 +65,8 @@ TEST_F(DemoScenePlayTest, PropsDemoClicksOpenTheContainerThroughItsButtonAndTheC
     ])");
     ASSERT_EQ(code, 0) << stderrText;
     EXPECT_EQ(errors, 0) << stderrText;
-    const nlohmann::json container = FieldsOf(dump, "Container", "Container_Open_Close");
-    const nlohmann::json crate = FieldsOf(dump, "Crate", "Crate_Open_Close");
+    const Json container = FieldsOf(dump, "Container", "Container_Open_Close");
+    const Json crate = FieldsOf(dump, "Crate", "Crate_Open_Close");
     ASSERT_FALSE(container.is_null());
     ASSERT_FALSE(crate.is_null());
     EXPECT_EQ(container["containerAnimSwitch"], 1);
@@ -110,28 +75,27 @@ TEST_F(DemoScenePlayTest, PropsDemoClicksOpenTheContainerThroughItsButtonAndTheC
 
 // Holding W drives the rover forward over the uneven ground; left alone it stays where it landed.
 TEST_F(DemoScenePlayTest, RoverDemoDrivesForwardWhileWIsHeld) {
-    auto rover = [](const nlohmann::json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return o;
+    auto rover = [](const Json& dump, const std::string& path) {
+        if (const Json* o = FindObject(dump, path)) return *o;
         ADD_FAILURE() << "no " << path;
-        return nlohmann::json();
+        return Json();
     };
-    const nlohmann::json still = Play("RoverDemo", 3, "[]");
+    const Json still = Play("RoverDemo", 3, "[]");
     ASSERT_EQ(code, 0) << stderrText;
     EXPECT_EQ(errors, 0) << stderrText;
-    const nlohmann::json start = rover(still, "Rover")["position"];
+    const Json start = rover(still, "Rover")["position"];
     EXPECT_NEAR(start[2].get<double>(), 0, 0.5);
     EXPECT_GT(start[1].get<double>(), 0.3);  // on its wheels, not through the ground
 
-    const nlohmann::json driven = Play("RoverDemo", 3, R"([{"at": 0.5, "hold": "W", "for": 4}])");
+    const Json driven = Play("RoverDemo", 3, R"([{"at": 0.5, "hold": "W", "for": 4}])");
     ASSERT_EQ(code, 0) << stderrText;
     EXPECT_EQ(errors, 0) << stderrText;
-    const nlohmann::json end = rover(driven, "Rover")["position"];
+    const Json end = rover(driven, "Rover")["position"];
     EXPECT_GT(end[2].get<double>(), 5) << "forward";
     EXPECT_NEAR(end[0].get<double>(), 0, 1) << "straight";
     EXPECT_GT(end[1].get<double>(), 0.3);
     // The wheel meshes ride with their wheels.
-    const nlohmann::json wheel = rover(driven, "Rover/FrontLeft/Visual")["position"];
+    const Json wheel = rover(driven, "Rover/FrontLeft/Visual")["position"];
     EXPECT_NEAR(wheel[2].get<double>(), end[2].get<double>() + 1.3, 0.3);
 }
 

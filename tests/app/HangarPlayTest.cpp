@@ -1,65 +1,33 @@
 // The Hangar scene played end to end through the runner: keys and held keys from an input script drive
 // both ships, and the dump of the live scene at the end shows their postures and state.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <utility>
 
-#include "app/Runner.h"
+#include "tests/app/RunnerFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using kosmara::app::PlayOptions;
-using kosmara::app::Runner;
-
-class HangarPlayTest : public ::testing::Test {
+class HangarPlayTest : public kosmara::testing::RunnerFixture {
 protected:
-    HangarPlayTest() {
-        dir_ = fs::temp_directory_path() / ("kosmara-hangar-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~HangarPlayTest() override { fs::remove_all(dir_); }
-
     void Play(double seconds, const std::string& script) {
-        const fs::path input = dir_ / "input.json", dump = dir_ / "dump.json";
-        std::ofstream(input) << script;
-        PlayOptions o;
-        o.scene = "Hangar";
-        o.seconds = seconds;
-        o.pilot = "none";
-        o.quiet = true;
-        o.settingsFile = (dir_ / "settings.json").string();
-        const char* content = std::getenv("KOSMARA_CONTENT_DIR");
-        o.contentDir = content ? content : KOSMARA_CONTENT_DIR;
-        o.inputFile = input.string();
-        o.dumpFile = dump.string();
-        std::ostringstream out, err;
-        Runner runner(o, out, err);
-        code = runner.Run();
-        errors = runner.summary().errors;
-        stderrText = err.str();
-        dump_ = nlohmann::json::parse(std::ifstream(dump));
+        Scripted s = PlayScript("Hangar", seconds, script);
+        code = s.run.code;
+        errors = s.run.summary.errors;
+        stderrText = s.run.err;
+        dump_ = std::move(s.dump);
     }
-    const nlohmann::json& Object(const std::string& path) const {
-        for (const auto& o : dump_["objects"])
-            if (o["path"] == path) return o;
+    const Json& Object(const std::string& path) const {
+        if (const Json* o = FindObject(dump_, path)) return *o;
         ADD_FAILURE() << "no object " << path;
-        static const nlohmann::json none = nlohmann::json::object();
+        static const Json none = Json::object();
         return none;
     }
-    const nlohmann::json& Fields(const std::string& path, const std::string& type) const {
+    const Json& Fields(const std::string& path, const std::string& type) const {
         for (const auto& c : Object(path)["components"])
             if (c["type"] == type) return c["fields"];
         ADD_FAILURE() << "no " << type << " on " << path;
-        static const nlohmann::json none = nlohmann::json::object();
+        static const Json none = Json::object();
         return none;
     }
     // The local Euler angle about x in (-180, 180].
@@ -68,8 +36,7 @@ protected:
         return x > 180 ? x - 360 : x;
     }
 
-    fs::path dir_;
-    nlohmann::json dump_;
+    Json dump_;
     int code = -1;
     int errors = -1;
     std::string stderrText;
@@ -86,7 +53,7 @@ TEST_F(HangarPlayTest, KeysDriveBothShipsAndHeldShiftLiftsTheHeavyShip) {
     ASSERT_EQ(code, 0) << stderrText;
     EXPECT_EQ(errors, 0) << stderrText;
 
-    const nlohmann::json& heavy = Fields("Halvern_01", "Halvern_SwitchEngine_01");
+    const Json& heavy = Fields("Halvern_01", "Halvern_SwitchEngine_01");
     EXPECT_EQ(heavy["halvernReactorAnimSwitch"], 1);
     EXPECT_EQ(heavy["halvernReactorAnimRunning"], 0);
     EXPECT_EQ(heavy["halvernReactorPreviousAnim"], 1);
@@ -96,12 +63,12 @@ TEST_F(HangarPlayTest, KeysDriveBothShipsAndHeldShiftLiftsTheHeavyShip) {
     EXPECT_NEAR(LocalX("Halvern_01/ReactorSupportLeft/ReactorLeftForward/FlapC"), -90, 0.01f);
     EXPECT_NEAR(LocalX("Halvern_01/Hull/HangarDoorA"), 90, 0.01f);
 
-    const nlohmann::json& hover = Fields("Halvern_01", "Halvern_Joystick_01");
+    const Json& hover = Fields("Halvern_01", "Halvern_Joystick_01");
     EXPECT_GT(hover["EngineForce"].get<float>(), 12.0f);  // 2.5 a frame while Shift was held
     EXPECT_EQ(hover["IsOnGround"], false);
     EXPECT_GT(Object("Halvern_01")["position"][1].get<float>(), 10.0f);
 
-    const nlohmann::json& fighter = Fields("Corvane_01", "Corvane_SwitchEngine_01");
+    const Json& fighter = Fields("Corvane_01", "Corvane_SwitchEngine_01");
     EXPECT_EQ(fighter["corvaneAnimCRunning"], 0);
     EXPECT_EQ(fighter["corvaneAnimSwitch"], 1);  // the wings were the last selected
     EXPECT_NEAR(LocalX("Corvane_01/GearB"), 90, 0.01f);

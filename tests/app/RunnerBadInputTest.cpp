@@ -7,58 +7,24 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <sys/wait.h>
 
 #include "app/FrameStats.h"
 #include "app/Runner.h"
+#include "tests/app/RunnerFixture.h"
 
 using kosmara::app::PlayOptions;
-using kosmara::app::Runner;
-using kosmara::app::RunSummary;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RunnerBadInputTest : public ::testing::Test {
+class RunnerBadInputTest : public kosmara::testing::RunnerFixture {
 protected:
-    RunnerBadInputTest() {
-        dir_ = fs::temp_directory_path() / ("kosmara-badinput-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~RunnerBadInputTest() override { fs::remove_all(dir_); }
-
     PlayOptions Options(const std::string& mission, double seconds) {
-        PlayOptions o;
-        o.mission = mission;
-        o.seconds = seconds;
-        o.settingsFile = (dir_ / ("settings-" + std::to_string(runs_++) + ".json")).string();
-        o.contentDir = ContentDir();
-        return o;
+        return MissionOptions(mission, seconds);
     }
-    static std::string ContentDir() {
-        const char* c = std::getenv("KOSMARA_CONTENT_DIR");
-        return c ? c : KOSMARA_CONTENT_DIR;
-    }
-    struct Result {
-        int code;
-        RunSummary summary;
-        std::string out, err;
-        size_t recorded;
-    };
-    Result Play(const PlayOptions& o) {
-        std::ostringstream out, err;
-        Runner r(o, out, err);
-        int code = r.Run();
-        return {code, r.summary(), out.str(), err.str(), r.recorded().events.size()};
-    }
-
-    fs::path dir_;
-    int runs_ = 0;
 };
 
 TEST_F(RunnerBadInputTest, OptionsOutOfRangeAreRefusedBeforeTheRun) {

@@ -12,10 +12,9 @@
 #include "app/Runner.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "tests/app/RunnerFixture.h"
 
 using kosmara::app::PlayOptions;
-using kosmara::app::Runner;
-using kosmara::app::RunSummary;
 
 namespace {
 
@@ -88,24 +87,14 @@ const char* kProbeScene = R"([
    "components": [{"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "ClickProbe"}]}
 ])";
 
-class RunnerSceneTest : public ::testing::Test {
+class RunnerSceneTest : public kosmara::testing::RunnerFixture {
 protected:
     RunnerSceneTest() {
-        dir_ = fs::temp_directory_path() / ("kosmara-scene-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::TypeRegistry::Global().Register<KeyProbe>("KeyProbe");
         engine::TypeRegistry::Global().Register<ClickProbe>("ClickProbe");
         engine::TypeRegistry::Global().Register<TimeScaleProbe>("TimeScaleProbe");
         KeyProbe::Records().clear();
         ClickProbe::Clicks().clear();
-    }
-    ~RunnerSceneTest() override { fs::remove_all(dir_); }
-
-    static std::string ContentDir() {
-        const char* c = std::getenv("KOSMARA_CONTENT_DIR");
-        return c ? c : KOSMARA_CONTENT_DIR;
     }
     // The shipped content plus a probe scene (by default the one above) at the end of the build list.
     std::string ProbeContent(const std::string& scene = kProbeScene) {
@@ -119,32 +108,7 @@ protected:
         std::ofstream(content / "scenes" / "Probe.json") << scene;
         return content.string();
     }
-    PlayOptions Options(const std::string& scene, double seconds) {
-        PlayOptions o;
-        o.scene = scene;
-        o.seconds = seconds;
-        o.pilot = "none";
-        o.quiet = true;
-        o.settingsFile = (dir_ / ("settings-" + std::to_string(runs_++) + ".json")).string();
-        o.contentDir = ContentDir();
-        return o;
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-    struct Result {
-        int code;
-        RunSummary summary;
-        std::string out, err;
-    };
-    Result Play(const PlayOptions& o) {
-        std::ostringstream out, err;
-        Runner r(o, out, err);
-        int code = r.Run();
-        return {code, r.summary(), out.str(), err.str()};
-    }
+    PlayOptions Options(const std::string& scene, double seconds) { return SceneOptions(scene, seconds); }
     // The frames' game times at which `key` was held, and the times it went down and up.
     struct Seen {
         std::vector<double> held, down, up;
@@ -159,9 +123,6 @@ protected:
         }
         return s;
     }
-
-    fs::path dir_;
-    int runs_ = 0;
 };
 
 TEST_F(RunnerSceneTest, StartsInANamedSceneWithoutClickingAMission) {

@@ -2,57 +2,20 @@
 // over forced game overs, Escape, bad options and files, and the bot winning kills.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "app/Runner.h"
+#include "tests/app/RunnerFixture.h"
 
 using kosmara::app::PlayOptions;
-using kosmara::app::Runner;
-using kosmara::app::RunSummary;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public kosmara::testing::RunnerFixture {
 protected:
-    RunnerTest() {
-        dir_ = fs::temp_directory_path() / ("kosmara-runner-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~RunnerTest() override { fs::remove_all(dir_); }
-
     PlayOptions Options(const std::string& mission, double seconds) {
-        PlayOptions o;
-        o.mission = mission;
-        o.seconds = seconds;
-        o.settingsFile = (dir_ / ("settings-" + std::to_string(runs_++) + ".json")).string();
-        if (const char* c = std::getenv("KOSMARA_CONTENT_DIR")) o.contentDir = c;
-        return o;
+        return MissionOptions(mission, seconds);
     }
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-    struct Result {
-        int code;
-        RunSummary summary;
-        std::string out, err;
-    };
-    Result Play(const PlayOptions& o) {
-        std::ostringstream out, err;
-        Runner r(o, out, err);
-        int code = r.Run();
-        return {code, r.summary(), out.str(), err.str()};
-    }
-
-    fs::path dir_;
-    int runs_ = 0;
 };
 
 TEST_F(RunnerTest, SameSeedSameRunDifferentSeedDifferentRun) {

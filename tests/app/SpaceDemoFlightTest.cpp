@@ -1,82 +1,48 @@
 // The SpaceDemo ship flown end to end through the runner with the shipped input script
 // (content/demo/space-flight.json): thrusters, a volley, a roll, then Space into warp with the right-Shift
 // ultra stage, and out again. Timed dumps of the live scene show each stage.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "app/Runner.h"
+#include "tests/app/RunnerFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kosmara::app::PlayOptions;
-using kosmara::app::Runner;
-using nlohmann::json;
 
-class SpaceDemoFlightTest : public ::testing::Test {
+class SpaceDemoFlightTest : public kosmara::testing::RunnerFixture {
 protected:
-    SpaceDemoFlightTest() {
-        dir_ = fs::temp_directory_path() / ("kosmara-spacedemo-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~SpaceDemoFlightTest() override { fs::remove_all(dir_); }
-
-    static std::string ContentDir() {
-        const char* content = std::getenv("KOSMARA_CONTENT_DIR");
-        return content ? content : KOSMARA_CONTENT_DIR;
-    }
-    // The dump taken at `second` of the run.
-    json DumpAt(int second) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "dump-%04d.000.json", second);
-        return json::parse(std::ifstream(dir_ / name));
-    }
-    static const json& Object(const json& dump, const std::string& path) {
-        for (const json& o : dump["objects"])
-            if (o["path"] == path) return o;
-        static const json none;
+    static const Json& Object(const Json& dump, const std::string& path) {
+        if (const Json* o = FindObject(dump, path)) return *o;
+        static const Json none;
         ADD_FAILURE() << "no object " << path;
         return none;
     }
-    static const json& Fields(const json& object, const std::string& type) {
-        for (const json& c : object["components"])
+    static const Json& Fields(const Json& object, const std::string& type) {
+        for (const Json& c : object["components"])
             if (c["type"] == type) return c["fields"];
-        static const json none;
+        static const Json none;
         ADD_FAILURE() << "no " << type << " on " << object["path"];
         return none;
     }
-    static int Count(const json& dump, const std::string& name) {
+    static int Count(const Json& dump, const std::string& name) {
         int n = 0;
-        for (const json& o : dump["objects"])
+        for (const Json& o : dump["objects"])
             n += o["name"] == name;
         return n;
     }
-    fs::path dir_;
 };
 
 TEST_F(SpaceDemoFlightTest, TheShipFliesIntoWarpAndOutAgain) {
-    PlayOptions o;
-    o.scene = "SpaceDemo";
-    o.seconds = 16;
-    o.pilot = "none";
-    o.quiet = true;
-    o.settingsFile = (dir_ / "settings.json").string();
-    o.contentDir = ContentDir();
+    PlayOptions o = SceneOptions("SpaceDemo", 16);
     o.inputFile = (fs::path(ContentDir()) / "demo" / "space-flight.json").string();
     o.dumpFile = (dir_ / "dump.json").string();
     o.dumpEvery = 1;
-    std::ostringstream out, err;
-    Runner runner(o, out, err);
-    ASSERT_EQ(runner.Run(), 0) << err.str();
-    EXPECT_EQ(runner.summary().errors, 0) << err.str();
-    EXPECT_EQ(runner.summary().warnings, 0) << err.str();
+    const Result r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary.errors, 0) << r.err;
+    EXPECT_EQ(r.summary.warnings, 0) << r.err;
 
     const std::string warp = "Vantrel.Kosmara.TravelWarp";
     auto state = [&](int s) { return Fields(Object(DumpAt(s), "Spaceship"), warp)["warpState"]; };
