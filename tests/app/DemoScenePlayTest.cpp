@@ -7,6 +7,8 @@
 
 namespace {
 
+using kosmara::app::PlayOptions;
+
 class DemoScenePlayTest : public kosmara::testing::RunnerFixture {
 protected:
     // Plays `scene` for `seconds` with the input script `script`; returns the end-of-run dump.
@@ -97,6 +99,36 @@ TEST_F(DemoScenePlayTest, RoverDemoDrivesForwardWhileWIsHeld) {
     // The wheel meshes ride with their wheels.
     const Json wheel = rover(driven, "Rover/FrontLeft/Visual")["position"];
     EXPECT_NEAR(wheel[2].get<double>(), end[2].get<double>() + 1.3, 0.3);
+}
+
+}  // namespace
+
+namespace {
+
+// The input scripts shipped under content/demo, played as the scene notes and `./run demo` play them:
+// each runs to its end with no warning and no error.
+TEST_F(DemoScenePlayTest, EveryShippedDemoScriptPlaysCleanly) {
+    struct Case {
+        const char* scene;
+        const char* mission;
+        const char* script;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"WeaponsRange", "", "weapons-range.json", 6}, {"PropsDemo", "", "props-clicks.json", 6},
+        {"RoverDemo", "", "rover-drive.json", 12},     {"SpaceDemo", "", "space-flight.json", 16},
+        {"SpaceDemo", "", "space-panel.json", 7},      {"", "Mission1", "chase-view.json", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        PlayOptions o = *c.scene ? SceneOptions(c.scene, c.seconds) : MissionOptions(c.mission, c.seconds);
+        o.inputFile = ContentDir() + "/demo/" + c.script;
+        const Result r = RunnerFixture::Play(o);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.summary.errors, 0) << r.out;
+        EXPECT_EQ(r.summary.warnings, 0) << r.out;
+        EXPECT_NEAR(r.summary.gameSeconds, c.seconds, 0.05);
+    }
 }
 
 }  // namespace
