@@ -26,9 +26,7 @@ class Component : public Object {
     static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t a) {
-        ::operator delete(p, size, a);
-    }
+    static void operator delete(void* p, std::size_t, std::align_val_t a) { ::operator delete(p, a); }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const { return *transform_; }

@@ -6,12 +6,6 @@
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
 struct FreeBlock {
     FreeBlock* next;
 };

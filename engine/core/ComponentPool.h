@@ -9,10 +9,25 @@
 #pragma once
 #include <cstddef>
 
+// AddressSanitizer builds (GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define KOSMARA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOSMARA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace engine {
 
 class ComponentPool {
 public:
+#if defined(KOSMARA_ADDRESS_SANITIZER)
+    static constexpr bool kPooled = false;  // every component on the heap, where the sanitizer sees it
+#else
+    static constexpr bool kPooled = true;
+#endif
+
     static void* Allocate(std::size_t size);
     static void Free(void* block, std::size_t size);
 

@@ -32,14 +32,8 @@ constexpr size_t kSmallBlock =
 
 class ComponentPoolTest : public kosmara::testing::TestWorld {};
 
-#if defined(__SANITIZE_ADDRESS__)
-#define POOLED_ONLY() GTEST_SKIP() << "sanitizer builds put every component on the heap"
-#else
-#define POOLED_ONLY() (void)0
-#endif
-
 TEST_F(ComponentPoolTest, ComponentsOfOneTypeLieSideBySide) {
-    POOLED_ONLY();
+    if (!ComponentPool::kPooled) GTEST_SKIP() << "sanitizer builds put every component on the heap";
     // Objects are created between the behaviours, as a scene does; the behaviours still line up (in
     // creation order from a fresh slab, in reverse from blocks a torn-down scene gave back).
     std::vector<const Small*> made;
@@ -55,7 +49,7 @@ TEST_F(ComponentPoolTest, ComponentsOfOneTypeLieSideBySide) {
 }
 
 TEST_F(ComponentPoolTest, AFreedBlockIsHandedOutAgainAndCountedAsFreeMeanwhile) {
-    POOLED_ONLY();
+    if (!ComponentPool::kPooled) GTEST_SKIP() << "sanitizer builds put every component on the heap";
     Small* first = &Make("A").AddComponent<Small>();
     engine::SceneObject& next = Make("B");
     const size_t before = ComponentPool::FreeBytes();
