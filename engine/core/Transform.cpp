@@ -229,6 +229,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (old) std::erase(old->children_, this);
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    reparents_.fetch_add(1, std::memory_order_relaxed);
     MarkStale(kAll);
     if (keepWorldPose) {
         SetPosition(p);

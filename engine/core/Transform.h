@@ -88,6 +88,9 @@ class Transform final : public Component {
 
     // Grows on every write of the local pose; lets physics notice transforms moved by game code.
     uint64_t version() const { return version_; }
+    // Grows, process-wide, each time a live transform changes parent: a pose that changed while this
+    // has not moved was a move, not a move into another hierarchy.
+    static uint64_t reparentCount() { return reparents_.load(std::memory_order_relaxed); }
 
     // Watched transforms count every time their world position goes from fresh to stale (a write on
     // them or above, a re-parenting) in one process-wide counter: an index that took the positions of
@@ -130,6 +133,7 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     std::vector<Transform*> children_;  // owned, in order
     static inline std::atomic<uint64_t> watchedMoves_{0};
+    static inline std::atomic<uint64_t> reparents_{0};
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ struct alignas(64) ColliderState {
     // As built; compared with the component at each sync.
     ColliderGeometry geometry;
     uint64_t poseKey = 0;  // static: pose of the chain to the root; attached: of the chain up to the body
+    uint64_t reparentsSeen = 0;  // Transform::reparentCount() when the body it belongs to was last found
 
     PhysicsScene* scene = nullptr;
     uint64_t serial = 0;  // creation order: stable identity and ordering of pairs

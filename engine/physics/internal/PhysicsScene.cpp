@@ -225,6 +225,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
 
 void PhysicsScene::Attach(ColliderState& c, BodyState* body) {
     c.body = body;
+    c.reparentsSeen = Transform::reparentCount();
     c.onBodyObject = body && body->transform == c.transform;
     c.needsBuild = true;
     c.needsPlace = true;

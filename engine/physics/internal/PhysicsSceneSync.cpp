@@ -137,7 +137,11 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
         bool reached = false;
         const uint64_t key = ChainKey(c.transform, stop, reached);
         if (key != c.poseKey) {
-            if (!reached || !c.body) Reattach(c);  // reparented: it may belong to another body now
+            // Reparented (its body is no longer above it, or some transform changed parent since its
+            // body was found): it may belong to another body now. A static collider that only moved
+            // keeps its place.
+            if (!reached || (!c.body && Transform::reparentCount() != c.reparentsSeen)) Reattach(c);
+            c.reparentsSeen = Transform::reparentCount();
             c.poseKey = key;
             c.needsPlace = true;
             const Vector3 scale = c.transform->lossyScale();
