@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiPointer.h"
 
 namespace engine {
@@ -41,6 +40,7 @@ void Gui::RunPasses() {
         Pass(pe);
     }
     recording_.clear();
+    canvas_ = UiCanvas::For(world_.screen());
     e.type = GuiEventType::Repaint;
     e.mousePosition = input.mousePosition();
     Pass(e);
@@ -77,9 +77,8 @@ GuiSkin& Gui::skin() {
 void Gui::Record(DrawCommand command) {
     if (event_.type != GuiEventType::Repaint) return;
     if (command.kind >= DrawKind::UiText) {
-        const UiCanvas canvas = UiCanvas::For(world_.screen());
-        command.rect = canvas.ToScreen(command.rect);
-        command.scale = canvas.scale;
+        command.rect = canvas_.ToScreen(command.rect);
+        command.scale = canvas_.scale;
     }
     recording_.push_back(std::move(command));
 }

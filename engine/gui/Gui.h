@@ -22,6 +22,7 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/ScaleMode.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/UiCanvas.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ private:
     int pressTarget_ = 0;
     std::vector<LayoutControl> layout_;
     std::vector<DrawCommand> recording_, drawList_;
+    UiCanvas canvas_;  // of the repaint pass: where UI controls' commands go on the screen
 };
 
 }  // namespace engine
