@@ -1,6 +1,6 @@
 // Physics scenarios: a fleet of craft on a flight model (a relative torque and a forward velocity each
-// physics step), beside the same loop written directly against Bullet; ray casts into a field of static
-// spheres, beside Bullet's own ray test.
+// physics step), beside the same loop written directly against Bullet; static colliders turned by their
+// transforms; ray casts into a field of static spheres, beside Bullet's own ray test.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -138,6 +138,34 @@ void BM_PhysicsFlightRawBulletDefaults(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFlightRawBullet)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsFlightRawBulletDefaults)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// N static colliders that turn on their own every frame, as a scene's asteroids do (a collider without a
+// rigid body, moved by its transform): one frame with its physics step, per collider.
+class Tumbler : public Behaviour {
+    KOSMARA_COMPONENT(Tumbler, Behaviour)
+
+protected:
+    void OnUpdate() override { transform().Rotate(Vector3(3, 7, 11) * world().time().delta()); }
+};
+
+void BM_PhysicsTumblingStaticColliders(benchmark::State& state) {
+    World world(Quiet());
+    const int n = static_cast<int>(state.range(0));
+    const int side = GridSide(n);
+    SceneObject& field = world.CreateObject("Field");
+    for (int i = 0; i < n; ++i) {
+        SceneObject& o = world.CreateObject("Rock", &field);
+        o.transform().SetPosition(GridPosition(i, side));
+        o.AddComponent<SphereCollider>();
+        o.AddComponent<Tumbler>();
+    }
+    world.RunFrame(kStep);
+    for (auto _ : state)
+        world.RunFrame(kStep);
+    state.counters["ns_per_collider"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsTumblingStaticColliders)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // An asteroid field: static spheres in a 400-unit cube; rays from random points in random directions.
 struct Field {
