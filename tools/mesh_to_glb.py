@@ -14,6 +14,7 @@ vertices, normals and triangles (bit for bit: every value is a float either way)
 one rounding of 1 - v.
 """
 import json
+import os
 import struct
 import sys
 
@@ -69,15 +70,25 @@ def glb(vertices, normals, uv, triangles):
 
 def main(argv):
     if len(argv) < 3:
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        print("usage: tools/mesh_to_glb.py ASSET_FILE MESH_NAME [MESH_NAME ...]", file=sys.stderr)
         return 2
     path, names = argv[1], set(argv[2:])
-    with open(path) as f:
-        assets = json.load(f)
+    try:
+        with open(path) as f:
+            assets = json.load(f)
+    except (OSError, ValueError) as e:
+        print(f"{path}: {e}", file=sys.stderr)
+        return 2
+    if not isinstance(assets, list):
+        print(f"{path}: not an asset file (a JSON array of assets)", file=sys.stderr)
+        return 2
     done = set()
     for i, a in enumerate(assets):
-        if a.get("type") != "Mesh" or a.get("name") not in names:
+        if not isinstance(a, dict) or a.get("type") != "Mesh" or a.get("name") not in names:
             continue
+        if "vertices" not in a or "triangles" not in a:
+            print(f"{path}: {a['name']} is not an inline mesh (no vertices and triangles)", file=sys.stderr)
+            return 2
         name = a["name"]
         with open(f"content/models/{name}.glb", "wb") as out:
             out.write(glb(a["vertices"], a.get("normals", []), a.get("uv", []), a["triangles"]))
@@ -87,8 +98,10 @@ def main(argv):
     if missing:
         print(f"{path}: no inline mesh named {', '.join(sorted(missing))}", file=sys.stderr)
         return 1
-    with open(path, "w") as f:
+    # Written beside it and moved over it, so an interrupted run leaves the old file whole.
+    with open(path + ".tmp", "w") as f:
         f.write("[\n" + ",\n".join("  " + json.dumps(a) for a in assets) + "\n]\n")
+    os.replace(path + ".tmp", path)
     return 0
 
 
