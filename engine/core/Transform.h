@@ -88,7 +88,7 @@ class Transform final : public Component {
 
     // Grows on every write of the local pose; lets physics notice transforms moved by game code.
     uint64_t version() const { return version_; }
-    // Grows, process-wide, each time a live transform changes parent: a pose that changed while this
+    // Grows, process-wide, each time a transform changes parent: a pose that changed while this
     // has not moved was a move, not a move into another hierarchy.
     static uint64_t reparentCount() { return reparents_.load(std::memory_order_relaxed); }
 
