@@ -123,7 +123,7 @@ TEST_F(DemoScenePlayTest, EveryShippedDemoScriptPlaysCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         PlayOptions o = *c.scene ? SceneOptions(c.scene, c.seconds) : MissionOptions(c.mission, c.seconds);
-        o.inputFile = ContentDir() + "/demo/" + c.script;
+        o.inputFile = DemoScript(c.script);
         const Result r = RunnerFixture::Play(o);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.summary.errors, 0) << r.out;

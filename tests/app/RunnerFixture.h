@@ -38,6 +38,9 @@ protected:
         return c ? c : KOSMARA_CONTENT_DIR;
     }
 
+    // An input script shipped under content/demo.
+    static std::string DemoScript(const std::string& name) { return ContentDir() + "/demo/" + name; }
+
     // A run from the main menu that clicks `mission`, flown by the bot; settings of its own.
     app::PlayOptions MissionOptions(const std::string& mission, double seconds) {
         app::PlayOptions o;

@@ -1,14 +1,12 @@
 // The SpaceDemo ship flown end to end through the runner with the shipped input script
 // (content/demo/space-flight.json): thrusters, a volley, a roll, then Space into warp with the right-Shift
 // ultra stage, and out again. Timed dumps of the live scene show each stage.
-#include <filesystem>
 #include <string>
 
 #include "tests/app/RunnerFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using kosmara::app::PlayOptions;
 
 class SpaceDemoFlightTest : public kosmara::testing::RunnerFixture {
@@ -36,7 +34,7 @@ protected:
 
 TEST_F(SpaceDemoFlightTest, TheShipFliesIntoWarpAndOutAgain) {
     PlayOptions o = SceneOptions("SpaceDemo", 16);
-    o.inputFile = (fs::path(ContentDir()) / "demo" / "space-flight.json").string();
+    o.inputFile = DemoScript("space-flight.json");
     o.dumpFile = (dir_ / "dump.json").string();
     o.dumpEvery = 1;
     const Result r = Play(o);

@@ -1,7 +1,6 @@
 // The SpaceDemo's panel driven end to end through the runner with the shipped input script
 // (content/demo/space-panel.json): F2 and F1 switch the space scene, pointer clicks on the panel hide and
 // show the dust and the asteroid field and switch the follow camera's mode. Timed dumps show each step.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using kosmara::app::PlayOptions;
 
 class SpaceDemoPanelRunTest : public kosmara::testing::RunnerFixture {
@@ -38,7 +36,7 @@ protected:
 
 TEST_F(SpaceDemoPanelRunTest, KeysAndClicksSwitchScenesCameraModeAndVisibility) {
     PlayOptions o = SceneOptions("SpaceDemo", 7);
-    o.inputFile = (fs::path(ContentDir()) / "demo" / "space-panel.json").string();
+    o.inputFile = DemoScript("space-panel.json");
     o.dumpFile = (dir_ / "dump.json").string();
     o.dumpEvery = 1;
     const Result r = Play(o);

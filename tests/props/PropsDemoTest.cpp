@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Scenes.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "props/Container_Open_Close.h"
 #include "props/Crate_Open_Close.h"
@@ -18,7 +17,6 @@
 
 using engine::SceneObject;
 using engine::Vector2;
-using engine::Vector3;
 
 namespace {
 
@@ -31,21 +29,11 @@ protected:
         Frame();  // the scene replaces the empty one at the end of this frame
         Frame();  // and starts
     }
-    SceneObject& Get(const std::string& path) {
-        SceneObject* o = world->Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     template <class T>
     T& Component(const std::string& path) {
         T* c = Get(path).GetComponent<T>();
         if (!c) throw std::runtime_error("no component on " + path);
         return *c;
-    }
-    Vector2 ScreenPoint(const std::string& object) {
-        const Vector3 p =
-            engine::Camera::main(*world)->WorldToScreenPoint(Get(object).transform().position());
-        return Vector2(p.x, p.y);
     }
     void ClickAt(Vector2 p) {
         world->input().SetMousePosition(p);

@@ -1,6 +1,10 @@
 // Test fixture world.
 #include "support/TestWorld.h"
 
+#include <stdexcept>
+
+#include "engine/render/Camera.h"
+
 namespace kosmara::testing {
 
 engine::WorldOptions TestOptions(uint64_t seed) {
@@ -31,6 +35,19 @@ void TestWorld::ResetWorld(engine::WorldOptions options) {
 
 engine::SceneObject& TestWorld::Make(const std::string& name, engine::SceneObject* parent) {
     return world->CreateObject(name, parent);
+}
+
+engine::SceneObject& TestWorld::Get(const std::string& path) {
+    engine::SceneObject* o = world->Find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+}
+
+engine::Vector2 TestWorld::ScreenPoint(const std::string& path) {
+    const engine::Camera* camera = engine::Camera::main(*world);
+    if (!camera) throw std::runtime_error("no main camera to see " + path + " through");
+    const engine::Vector3 p = camera->WorldToScreenPoint(Get(path).transform().position());
+    return engine::Vector2(p.x, p.y);
 }
 
 void TestWorld::RunFor(float seconds, float dt) {

@@ -23,6 +23,10 @@ protected:
     T& MakeWith(const std::string& name = "Object") {
         return Make(name).AddComponent<T>();
     }
+    // The object at `path` (World::Find); throws when there is none, so the test fails naming it.
+    engine::SceneObject& Get(const std::string& path);
+    // Where the main camera shows the object at `path`, in screen pixels.
+    engine::Vector2 ScreenPoint(const std::string& path);
     // Runs frames of `dt` seconds (default 1/60).
     void Frames(int count, float dt = 1.0f / 60.0f) { world->RunFrames(count, dt); }
     void Frame(float dt = 1.0f / 60.0f) { world->RunFrame(dt); }

@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/content/Scenes.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponTypes.h"
@@ -24,16 +23,6 @@ protected:
         RegisterWeaponTypes(engine::TypeRegistry::Global());
         world->scenes().Load("WeaponsRange");
         Frame();
-    }
-    SceneObject& Get(const std::string& path) {
-        SceneObject* o = world->Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    Vector2 ScreenPoint(const std::string& object) {
-        const Vector3 p =
-            engine::Camera::main(*world)->WorldToScreenPoint(Get(object).transform().position());
-        return Vector2(p.x, p.y);
     }
     void ClickAt(Vector2 p) {
         world->input().SetMousePosition(p);
