@@ -32,13 +32,17 @@ std::size_t ClassIndex(std::size_t size) {
     return (size + ComponentPool::kGranule - 1) / ComponentPool::kGranule - 1;
 }
 
+std::size_t BlockBytes(std::size_t index) {
+    return (index + 1) * ComponentPool::kGranule;
+}
+
 }  // namespace
 
 void* ComponentPool::Allocate(std::size_t size) {
     if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
     Pool& p = pool();
-    SizeClass& c = p.classes[ClassIndex(size)];
-    const std::size_t block = (ClassIndex(size) + 1) * kGranule;
+    const std::size_t index = ClassIndex(size), block = BlockBytes(index);
+    SizeClass& c = p.classes[index];
     if (FreeBlock* f = c.free) {
         c.free = f->next;
         p.freeBytes -= block;
@@ -63,9 +67,10 @@ void ComponentPool::Free(void* block, std::size_t size) {
         return;
     }
     Pool& p = pool();
-    SizeClass& c = p.classes[ClassIndex(size)];
+    const std::size_t index = ClassIndex(size);
+    SizeClass& c = p.classes[index];
     c.free = new (block) FreeBlock{c.free};
-    p.freeBytes += (ClassIndex(size) + 1) * kGranule;
+    p.freeBytes += BlockBytes(index);
 }
 
 std::size_t ComponentPool::FreeBytes() {

@@ -19,12 +19,17 @@ enum class DrawKind {
     Button,
     Toggle,
     Texture,
-    // Drawn by UI control components, beneath the immediate-mode ones.
+    // Drawn by UI control components, beneath the immediate-mode ones (keep them last: see below).
     UiText,
     UiButton,
     UiSlider,
     UiToggle,
 };
+
+// Drawn by a UI control component (laid out on the UI canvas), not by an immediate-mode call.
+inline bool DrawnByUiControl(DrawKind kind) {
+    return kind >= DrawKind::UiText;
+}
 
 // A name for a drawn command, so readers (the runner, tests) find it without knowing where it is drawn:
 // gui.Label(rect, text, DrawId{"hud.kills"}). Names are static strings.

@@ -76,7 +76,7 @@ GuiSkin& Gui::skin() {
 
 void Gui::Record(DrawCommand command) {
     if (event_.type != GuiEventType::Repaint) return;
-    if (command.kind >= DrawKind::UiText) {
+    if (DrawnByUiControl(command.kind)) {
         command.rect = canvas_.ToScreen(command.rect);
         command.scale = canvas_.scale;
     }

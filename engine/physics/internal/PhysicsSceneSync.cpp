@@ -140,8 +140,9 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
             // Reparented (its body is no longer above it, or some transform changed parent since its
             // body was found): it may belong to another body now. A static collider that only moved
             // keeps its place.
-            if (!reached || (!c.body && Transform::reparentCount() != c.reparentsSeen)) Reattach(c);
-            c.reparentsSeen = Transform::reparentCount();
+            const uint64_t reparents = Transform::reparentCount();
+            if (!reached || (!c.body && reparents != c.reparentsSeen)) Reattach(c);
+            c.reparentsSeen = reparents;
             c.poseKey = key;
             c.needsPlace = true;
             const Vector3 scale = c.transform->lossyScale();
