@@ -83,12 +83,9 @@ void BM_RenderMission1(benchmark::State& state) {
     world.scenes().ApplyPendingLoad();
     auto viewer = MakeViewer(state, 1280, 720);
     if (!viewer) return;
-    // The chase view: the view switcher's key twice.
-    for (int i = 0; i < 120; ++i) {
-        if (i == 60 || i == 70) world.input().PressKey(engine::Key::C);
-        if (i == 61 || i == 71) world.input().ReleaseKey(engine::Key::C);
+    // The mission opens on the chase view.
+    for (int i = 0; i < 120; ++i)
         world.RunFrame(1.0f / 60.0f);
-    }
     for (int i = 0; i < 5; ++i)
         DrawFrame(*viewer, world);
     FrameStats stats;

@@ -16,6 +16,8 @@ void EnableCameras(engine::SceneObject& o, bool enabled) {
 
 void ViewSwitcher::AddCamera(engine::SceneObject& cameraObject) {
     Cameras.emplace_back(cameraObject);
+    if (!StartCamera.empty() && cameraObject.name() == StartCamera)
+        SwitchCamera(static_cast<int>(Cameras.size()) - 1);
 }
 
 void ViewSwitcher::AddCamera(engine::Ref<engine::SceneObject> cameraObject) {
@@ -66,4 +68,5 @@ void ViewSwitcher::Fields(engine::FieldVisitor& f) {
     f("Cameras", Cameras);
     f("SwitchKey", SwitchKey);
     f("CurrentIndex", CurrentIndex);
+    f("StartCamera", StartCamera);
 }

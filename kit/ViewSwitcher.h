@@ -5,8 +5,13 @@
 // named "SpaceCamera", if there is one, receives "SetParentCamera" with the now active camera as a
 // Ref<engine::Camera>, so the space backdrop turns with the view. On start the current entry is
 // switched to, so the list's state and the backdrop agree from the first frame.
+//
+// StartCamera names the entry a scene opens on: when AddCamera appends an object of that name, the
+// switcher switches to it, since the cameras it names usually belong to a craft that registers them
+// after the switcher has started. Empty: the first entry stays.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +29,7 @@ class ViewSwitcher : public engine::Behaviour {
     std::vector<engine::Ref<engine::SceneObject>> Cameras;
     engine::Key SwitchKey = engine::Key::C;
     int32_t CurrentIndex = 0;
+    std::string StartCamera;
 
     // Appends a camera object after those already listed; an unset object is ignored.
     void AddCamera(engine::SceneObject& cameraObject);

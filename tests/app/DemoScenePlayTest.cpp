@@ -118,7 +118,7 @@ TEST_F(DemoScenePlayTest, EveryShippedDemoScriptPlaysCleanly) {
         {"WeaponsRange", "", "weapons-range.json", 6}, {"PropsDemo", "", "props-clicks.json", 6},
         {"RoverDemo", "", "rover-drive.json", 12},     {"SpaceDemo", "", "space-flight.json", 16},
         {"SpaceDemo", "", "space-panel.json", 7},      {"Hangar", "", "hangar-keys.json", 30},
-        {"", "Mission1", "chase-view.json", 10},
+        {"", "Mission1", "cockpit-view.json", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -114,6 +114,23 @@ TEST_F(ViewSwitcherTest, OtherKeysDoNotSwitch) {
     EXPECT_EQ(Enabled(), std::vector<std::string>{"Orbit"});
 }
 
+// A craft registers its cameras after the switcher has started; the named one becomes the view then,
+// and the key goes on from it.
+TEST_F(ViewSwitcherTest, TheStartCameraIsSwitchedToWhenItIsAdded) {
+    auto& space = MakeSpaceCamera();
+    switcher->StartCamera = "Tail";
+    Frame();
+    EXPECT_EQ(Enabled(), std::vector<std::string>{"Chase"});
+    switcher->AddCamera(MakeCamera("Nose"));
+    EXPECT_EQ(switcher->CurrentIndex, 0) << "another name changes nothing";
+    switcher->AddCamera(MakeCamera("Tail"));
+    EXPECT_EQ(Enabled(), std::vector<std::string>{"Tail"});
+    EXPECT_EQ(switcher->CurrentIndex, 3);
+    EXPECT_EQ(Names(space.cameras).back(), "Tail");
+    PressSwitchKey();
+    EXPECT_EQ(Enabled(), std::vector<std::string>{"Chase"}) << "wraps from the last entry";
+}
+
 TEST_F(ViewSwitcherTest, AddCameraByMessage) {
     SceneObject& cockpit = MakeCamera("Cockpit");
     switcher->object().SendMessage("AddCamera", Ref<SceneObject>(cockpit));

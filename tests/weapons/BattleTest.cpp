@@ -146,8 +146,8 @@ TEST_P(MissionContentTest, LoadsAndAssemblesItsCraft) {
     EXPECT_GT(weapons.Launchers[1]->ReloadTime, 0.0f);
     ViewSwitcher& view = *world->FindFirst<ViewSwitcher>();
     ASSERT_EQ(view.Cameras.size(), 3u);
-    EXPECT_EQ(view.Cameras[1]->name(), "Cockpit");
-    EXPECT_EQ(view.Cameras[2]->name(), "Chase");
+    EXPECT_EQ(view.Cameras[1]->name(), "Chase");
+    EXPECT_EQ(view.Cameras[2]->name(), "Cockpit");
     // The enemy side.
     int enemies = 0;
     for (FlightAI* ai : world->FindAll<FlightAI>()) {
