@@ -10,20 +10,22 @@ namespace kosmara::viewer {
 
 // The uniforms every program may declare; a program that lacks one simply ignores it.
 enum class Uniform : int {
-    View,        // mat4 uView
-    Projection,  // mat4 uProjection
-    CameraPos,   // vec3 uCameraPos
-    Time,        // float uTime
-    LightCount,  // int uLightCount
-    LightDir,    // vec4 uLightDir[4]: xyz direction the light travels (w 0) or position (w 1)
-    LightColor,  // vec4 uLightColor[4]: rgb × intensity, a = range
-    Ambient,     // vec3 uAmbient
-    Model,       // mat4 uModel (non-instanced draws)
-    Texture0,    // sampler2D uTexture0
-    ScreenSize,  // vec2 uScreenSize
-    Right,       // vec3 uRight: the camera's right axis (billboards)
-    Up,          // vec3 uUp: the camera's up axis
-    MainTexST,   // vec4 uMainTexST: the main texture's scale (xy) and offset (zw)
+    View,          // mat4 uView
+    Projection,    // mat4 uProjection
+    CameraPos,     // vec3 uCameraPos
+    Time,          // float uTime
+    LightCount,    // int uLightCount
+    LightDir,      // vec4 uLightDir[4]: xyz direction the light travels (w 0) or position (w 1)
+    LightColor,    // vec4 uLightColor[4]: rgb × intensity, a = range
+    Ambient,       // vec3 uAmbient
+    Model,         // mat4 uModel (non-instanced draws)
+    Texture0,      // sampler2D uTexture0
+    ScreenSize,    // vec2 uScreenSize
+    Right,         // vec3 uRight: the camera's right axis (billboards)
+    Up,            // vec3 uUp: the camera's up axis
+    MainTexST,     // vec4 uMainTexST: the main texture's scale (xy) and offset (zw)
+    Texture0Srgb,  // float uTexture0Srgb: 1 when uTexture0 holds colour decoded from sRGB, to re-encode
+    Image,         // float uImage: 1 when the GUI draws an image, 0 for the font atlas's coverage
     Count
 };
 

@@ -9,8 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/gui/DrawCommand.h"
 #include "engine/gui/Gui.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UiSlider.h"
 #include "viewer/ProgramLibrary.h"
+#include "viewer/TextureCache.h"
 
 namespace kosmara::viewer {
 
@@ -88,7 +90,16 @@ void GuiPainter::Text(const Rect& r, const std::string& text, const engine::GuiS
     }
 }
 
-void GuiPainter::Command(const engine::DrawCommand& c) {
+void GuiPainter::Use(unsigned texture, bool srgb) {
+    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().srgb == srgb) return;
+    const size_t first = vertices_.size() / 8;
+    if (!runs_.empty() && runs_.back().first == first)
+        runs_.back() = Run{texture, srgb, first};
+    else
+        runs_.push_back(Run{texture, srgb, first});
+}
+
+void GuiPainter::Command(const engine::DrawCommand& c, TextureCache& textures, uint64_t frame) {
     using engine::DrawKind;
     const Rect& r = c.rect;
     const float k = c.scale;  // UI controls on a scaled canvas: text and lines scale with it
@@ -135,21 +146,51 @@ void GuiPainter::Command(const engine::DrawCommand& c) {
                  Color(0.9f, 0.92f, 0.95f, 1.0f));
             break;
         }
-        case DrawKind::Texture:
-            // Textures carry no pixels in content: show where they are.
-            Fill(r, Color(0.85f, 0.9f, 1.0f, 0.18f));
-            Frame(r, Color(0.85f, 0.9f, 1.0f, 0.6f), 1);
+        case DrawKind::Texture: {
+            const engine::Texture2D* t = c.texture.get();
+            const GpuTexture* gpu = textures.Get(t, frame);
+            if (!gpu) {
+                // A texture without pixels: show where it is.
+                Fill(r, Color(0.85f, 0.9f, 1.0f, 0.18f));
+                Frame(r, Color(0.85f, 0.9f, 1.0f, 0.6f), 1);
+                break;
+            }
+            // Fit or crop by the image's aspect; crop by narrowing the texture coordinates.
+            Rect d = r;
+            float u0 = 0, v0 = 1, u1 = 1, v1 = 0;
+            const float aspect = static_cast<float>(t->width) / static_cast<float>(t->height);
+            const float boxAspect = r.height > 0 ? r.width / r.height : aspect;
+            if (c.scaleMode == engine::ScaleMode::ScaleToFit) {
+                if (boxAspect > aspect)
+                    d = Rect(r.x + (r.width - r.height * aspect) * 0.5f, r.y, r.height * aspect, r.height);
+                else
+                    d = Rect(r.x, r.y + (r.height - r.width / aspect) * 0.5f, r.width, r.width / aspect);
+            } else if (c.scaleMode == engine::ScaleMode::ScaleAndCrop) {
+                if (boxAspect > aspect) {
+                    const float keep = aspect / boxAspect;
+                    v0 = 0.5f + keep * 0.5f, v1 = 0.5f - keep * 0.5f;
+                } else {
+                    const float keep = boxAspect / aspect;
+                    u0 = 0.5f - keep * 0.5f, u1 = 0.5f + keep * 0.5f;
+                }
+            }
+            Use(gpu->handle, gpu->srgb);
+            Quad(d.x, d.y, d.x + d.width, d.y + d.height, u0, v0, u1, v1, Color(1, 1, 1, 1));
+            Use(0, false);
             break;
+        }
     }
 }
 
-void GuiPainter::Paint(engine::World& world, const ProgramLibrary& programs, int width, int height,
-                       FrameStats& stats) {
+void GuiPainter::Paint(engine::World& world, const ProgramLibrary& programs, TextureCache& textures,
+                       uint64_t frame, int width, int height, FrameStats& stats) {
     const ProgramInfo* p = programs.Named("gui");
     if (!p || !font_.loaded()) return;
     vertices_.clear();
+    runs_.clear();
+    Use(0, false);
     for (const engine::DrawCommand& c : world.gui().drawList())
-        Command(c);
+        Command(c, textures, frame);
     if (vertices_.empty()) return;
     glViewport(0, 0, width, height);
     glUseProgram(p->program.handle());
@@ -171,8 +212,18 @@ void GuiPainter::Paint(engine::World& world, const ProgramLibrary& programs, int
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
-    ++stats.drawCalls;
+    const size_t total = vertices_.size() / 8;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : total;
+        if (end <= runs_[i].first) continue;
+        const bool image = runs_[i].texture != 0;
+        glBindTexture(GL_TEXTURE_2D, image ? runs_[i].texture : font_.texture());
+        glUniform1f(p->program.location(Uniform::Image), image ? 1.0f : 0.0f);
+        glUniform1f(p->program.location(Uniform::Texture0Srgb), runs_[i].srgb ? 1.0f : 0.0f);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first),
+                     static_cast<GLsizei>(end - runs_[i].first));
+        ++stats.drawCalls;
+    }
 }
 
 }  // namespace kosmara::viewer

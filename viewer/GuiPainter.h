@@ -18,6 +18,7 @@ struct GuiStyle;
 namespace kosmara::viewer {
 
 class ProgramLibrary;
+class TextureCache;
 
 class GuiPainter {
 public:
@@ -28,8 +29,9 @@ public:
 
     // Needs a current GL context. Without a usable font, text is left out (`error` says why) but boxes draw.
     bool Init(const std::string& fontPath, std::string& error);
-    void Paint(engine::World& world, const ProgramLibrary& programs, int width, int height,
-               FrameStats& stats);
+    // Images of texture commands come from `textures` (as of `frame`, for its clean-up).
+    void Paint(engine::World& world, const ProgramLibrary& programs, TextureCache& textures, uint64_t frame,
+               int width, int height, FrameStats& stats);
 
 private:
     void Fill(const engine::Rect& r, const engine::Color& c);
@@ -39,12 +41,22 @@ private:
               float defaultSize, float scale = 1);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const engine::Color& c);
-    void Command(const engine::DrawCommand& c);
+    void Command(const engine::DrawCommand& c, TextureCache& textures, uint64_t frame);
+    // Starts a run of quads drawn with `texture` (0: the font atlas).
+    void Use(unsigned texture, bool srgb);
+
+    // Quads run in order; each run names its texture, so images and text keep their drawing order.
+    struct Run {
+        unsigned texture = 0;
+        bool srgb = false;
+        size_t first = 0;  // vertex
+    };
 
     FontAtlas font_;
     unsigned vao_ = 0, buffer_ = 0;
     size_t capacity_ = 0;
     std::vector<float> vertices_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace kosmara::viewer

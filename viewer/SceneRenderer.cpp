@@ -22,6 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 
 namespace kosmara::viewer {
 
@@ -102,7 +103,7 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    // Texture assets name a size but hold no pixels, so a material with a main texture gets a light
+    // A texture asset may name a size but no image; a material with such a main texture gets a light
     // panel pattern: enough to show the texture's scale and a scrolling offset.
     constexpr int kPattern = 64;
     std::vector<unsigned char> pattern(kPattern * kPattern * 4);
@@ -161,6 +162,7 @@ void SceneRenderer::Render(engine::World& world, int width, int height, FrameSta
     for (engine::Camera* camera : cameras_)
         RenderCamera(world, *camera, width, height, stats);
     meshes_.Collect(frame_);
+    textures_.Collect(frame_);
 }
 
 void SceneRenderer::CollectLights(engine::World& world) {
@@ -457,14 +459,17 @@ void SceneRenderer::BindCommon(engine::World& world, const ProgramInfo& p) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glUniform1i(g.location(Uniform::Texture0), 0);
+    glUniform1f(g.location(Uniform::Texture0Srgb), 0.0f);
 }
 
 void SceneRenderer::SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m) {
     const engine::Rendering& rendering = world.rendering();
     static const int mainTex = engine::Shader::PropertyToId("_MainTex");
-    const bool textured = m && m->GetTexture(mainTex);
+    const engine::Texture* texture = m ? m->GetTexture(mainTex).get() : nullptr;
+    const GpuTexture* gpu = textures_.Get(dynamic_cast<const engine::Texture2D*>(texture), frame_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textured ? patternTexture_ : whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, gpu ? gpu->handle : texture ? patternTexture_ : whiteTexture_);
+    glUniform1f(p.program.location(Uniform::Texture0Srgb), gpu && gpu->srgb ? 1.0f : 0.0f);
     const engine::Vector2 scale = m ? m->GetTextureScale(mainTex) : engine::Vector2(1, 1);
     const engine::Vector2 offset = m ? m->GetTextureOffset(mainTex) : engine::Vector2(0, 0);
     glUniform4f(p.program.location(Uniform::MainTexST), scale.x, scale.y, offset.x, offset.y);

@@ -14,6 +14,7 @@
 #include "viewer/FrameStats.h"
 #include "viewer/MeshCache.h"
 #include "viewer/ProgramLibrary.h"
+#include "viewer/TextureCache.h"
 
 namespace engine {
 class World;
@@ -37,6 +38,8 @@ public:
     void Render(engine::World& world, int width, int height, FrameStats& stats);
 
     ProgramLibrary& programs() { return programs_; }
+    TextureCache& textures() { return textures_; }
+    uint64_t frame() const { return frame_; }
 
 private:
     struct DrawItem {
@@ -62,6 +65,7 @@ private:
 
     ProgramLibrary programs_;
     MeshCache meshes_;
+    TextureCache textures_;
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
@@ -70,7 +74,7 @@ private:
     size_t lineCapacity_ = 0;
     unsigned skyVao_ = 0;
     unsigned whiteTexture_ = 0;
-    unsigned patternTexture_ = 0;  // stands in for a material's main texture (textures carry no pixels)
+    unsigned patternTexture_ = 0;  // stands in for a main texture that carries no pixels
     uint64_t frame_ = 0;
     float time_ = 0;
 

@@ -87,7 +87,7 @@ FrameStats Viewer::Draw(engine::World& world) {
     if (context_) context_->MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
     scene_->Render(world, width_, height_, stats);
-    gui_->Paint(world, scene_->programs(), width_, height_, stats);
+    gui_->Paint(world, scene_->programs(), scene_->textures(), scene_->frame(), width_, height_, stats);
     glBindVertexArray(0);
     return stats;
 }

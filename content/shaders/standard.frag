@@ -9,6 +9,15 @@ uniform vec4 _EmissionColor;
 uniform float _Glossiness;
 uniform sampler2D uTexture0;
 uniform vec4 uMainTexST;  // scale xy, offset zw
+uniform float uTexture0Srgb;
+
+// Colour images are stored as sRGB, so they filter in light; frames are shaded in display values,
+// so the sample is encoded back.
+vec4 MainTexture(vec2 uv) {
+    vec4 t = texture(uTexture0, uv * uMainTexST.xy + uMainTexST.zw);
+    vec3 encoded = mix(12.92 * t.rgb, 1.055 * pow(t.rgb, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, t.rgb));
+    return vec4(mix(t.rgb, encoded, uTexture0Srgb), t.a);
+}
 uniform int uLightCount;
 uniform vec4 uLightDir[4];
 uniform vec4 uLightColor[4];
@@ -43,6 +52,6 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 normal, float gloss) {
 }
 out vec4 fragColour;
 void main() {
-    vec4 albedo = _Color * texture(uTexture0, vUv * uMainTexST.xy + uMainTexST.zw);
+    vec4 albedo = _Color * MainTexture(vUv);
     fragColour = vec4(Shade(albedo.rgb, vWorld, vNormal, _Glossiness) + _EmissionColor.rgb, albedo.a);
 }

@@ -3,7 +3,9 @@
 #include "engine/content/AssetCatalogue.h"
 
 #include "engine/content/GltfMesh.h"
+#include "engine/content/PngTexture.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <system_error>
@@ -35,7 +37,8 @@ struct FileState {
 
 constexpr size_t kMaxFileBytes = 16u << 20;
 
-// `modelRoot`: the content folder whose models/ meshes may name (none: a mesh naming a model is an error).
+// `modelRoot`: the content folder whose models/ and textures/ assets may name (none: naming a file is an
+// error).
 void BuildFile(FileState& f, const std::string& text, const std::filesystem::path* modelRoot) {
     ContentError parseError;
     if (!JsonText::Parse(text, f.errors.file(), f.doc, parseError)) {
@@ -107,6 +110,18 @@ void BuildFile(FileState& f, const std::string& text, const std::filesystem::pat
                 GltfMesh::Load(file, *mesh, why);
             if (!why.empty()) {
                 f.errors.At(JsonPointer::Key(p, "model"), "models/" + mesh->model() + ": " + why);
+                continue;
+            }
+        }
+        if (auto* texture = dynamic_cast<Texture2D*>(asset.get()); texture && !texture->image.empty()) {
+            std::filesystem::path file;
+            std::string why;
+            if (!modelRoot)
+                why = "images are read only from a content folder";
+            else if (PngTexture::Resolve(*modelRoot, texture->image, file, why))
+                PngTexture::Load(file, *texture, why);
+            if (!why.empty()) {
+                f.errors.At(JsonPointer::Key(p, "image"), "textures/" + texture->image + ": " + why);
                 continue;
             }
         }

@@ -1,6 +1,9 @@
-// A two-dimensional image asset, described in content by its name and size (no pixels are kept).
+// A two-dimensional image asset: its name and size in content, and, when it names a PNG file under
+// content/textures/, the pixels the asset catalogue read from it (RGBA, 8 bits a channel, top row first).
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -17,6 +20,24 @@ class Texture2D : public Texture {
     Texture2D(std::string textureName, int32_t w, int32_t h) : Texture2D(w, h) {
         name = std::move(textureName);
     }
+
+    // The PNG file under content/textures/ holding the pixels; empty for a texture without pixels.
+    std::string image;
+    // Data rather than colour (noise, masks): sampled as stored, without the sRGB curve.
+    bool linear = false;
+
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Takes width x height RGBA pixels; the size must match the asset's.
+    void SetPixels(std::vector<uint8_t> rgba) { pixels_ = std::move(rgba); }
+
+    void Fields(FieldVisitor& f) override {
+        Super::Fields(f);
+        f("image", image);
+        f("linear", linear);
+    }
+
+private:
+    std::vector<uint8_t> pixels_;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UiText.h"
 #include "support/TestWorld.h"
 #include "viewer/Viewer.h"
@@ -211,6 +212,37 @@ TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
             lit += Brightness(image, x, y) > 128 ? 1 : 0;
     EXPECT_GT(lit, 100);
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "gui_label"));
+}
+
+// Texture pixels reach the frame, and filtering works in light: a fine black and white checker seen
+// from afar averages to the grey of half the light (sRGB 188), not to the code value 128 that
+// averaging the stored numbers would give; a flat grey keeps its value.
+TEST_F(ViewerTest, ATexturedFaceShowsItsImageAndFarDetailAveragesInLight) {
+    Camera& camera = MakeCamera({0, 0, -3});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    auto texture = [&](auto pixel) -> Texture2D& {
+        Texture2D& t = world->CreateAsset<Texture2D>(8, 8);
+        std::vector<uint8_t> rgba(8 * 8 * 4, 255);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgba[(static_cast<size_t>(y) * 8 + x) * 4 + c] = pixel(x, y);
+        t.SetPixels(std::move(rgba));
+        return t;
+    };
+    Texture2D& checker = texture([](int x, int y) { return (x + y) % 2 ? 255 : 0; });
+    Texture2D& grey = texture([](int, int) { return 128; });
+    Material& far = MakeMaterial("Unlit/Texture", Color(1, 1, 1, 1));
+    far.SetTexture("_MainTex", Ref<Texture>(checker));
+    far.SetTextureScale("_MainTex", {64, 64});
+    Material& flat = MakeMaterial("Unlit/Texture", Color(1, 1, 1, 1));
+    flat.SetTexture("_MainTex", Ref<Texture>(grey));
+    MakeShape("Far", PrimitiveType::Cube, far).transform().SetPosition({-0.7f, 0, 0});
+    MakeShape("Flat", PrimitiveType::Cube, flat).transform().SetPosition({0.7f, 0, 0});
+    const Image image = Draw();
+    EXPECT_NEAR(Brightness(image, kWidth / 2 - 24, kHeight / 2), 188, 12);
+    EXPECT_NEAR(Brightness(image, kWidth / 2 + 24, kHeight / 2), 128, 3);
 }
 
 TEST_F(ViewerTest, AMeshWithoutAMaterialDrawsLitWhiteNotBlack) {
