@@ -84,7 +84,7 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
         const std::string path = (std::filesystem::path(r.outDir) / FrameName(label)).string();
         std::string writeError;
         if (!image.SavePng(path, writeError)) {
-            std::cerr << "kosmara render: " << writeError << "\n";
+            std::cerr << "kosmara render: " << writeError << "; no further frames are written\n";
             failed = true;
             return;
         }

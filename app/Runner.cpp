@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -16,12 +15,14 @@
 #include "app/BotPilot.h"
 #include "app/Controls.h"
 #include "app/FrameStats.h"
+#include "app/RunFiles.h"
 #include "app/SceneDump.h"
 #include "app/ScriptNames.h"
 #include "app/StateHash.h"
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/TextFile.h"
 #include "engine/gui/Gui.h"
 #include "game/GameManager.h"
@@ -90,26 +91,6 @@ std::string CheckOptions(const PlayOptions& o) {
     return {};
 }
 
-// Refuses, before a long run, output files whose folder does not exist.
-std::string CheckOutputFolders(const PlayOptions& o) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--summary", &o.summaryFile}, {"--record", &o.recordFile}, {"--dump", &o.dumpFile}};
-    for (const auto& [option, path] : outputs) {
-        if (path->empty()) continue;
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const fs::path p(*path);
-        if (fs::is_directory(p, ec))
-            return std::string(option) + " " + engine::TextFile::Printable(*path) +
-                   " is a folder, not a file";
-        const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-        if (!fs::is_directory(folder, ec))
-            return std::string(option) + " " + engine::TextFile::Printable(*path) + ": the folder " +
-                   engine::TextFile::Printable(folder.string()) + " does not exist";
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string RunSummary::ToJson(bool withTimings) const {
@@ -143,7 +124,7 @@ int Runner::Run() {
         err_ << Prefix() << bad << "\n";
         return 2;
     }
-    if (std::string bad = CheckOutputFolders(options_); !bad.empty()) {
+    if (std::string bad = RunFiles::Check(options_); !bad.empty()) {
         err_ << Prefix() << bad << "\n";
         return 2;
     }
@@ -177,6 +158,10 @@ int Runner::Run() {
     if (std::error_code ec; !std::filesystem::is_directory(world.resources().contentRoot(), ec)) {
         err_ << Prefix() << "no content folder at "
              << engine::TextFile::Printable(world.resources().contentRoot().string()) << "\n";
+        return 2;
+    }
+    if (std::string bad = RunFiles::CheckContent(options_, world.resources().contentRoot()); !bad.empty()) {
+        err_ << Prefix() << bad << "\n";
         return 2;
     }
 
@@ -274,8 +259,14 @@ int Runner::Run() {
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
     double nextDump = options_.dumpEvery > 0 ? options_.dumpEvery : 1e300;
     int code = 0;  // 1 once an output could not be written
+    // After one dump fails (a full disk) no more are tried: the run goes on, and ends with exit 1.
+    bool dumpsStopped = false;
     auto dump = [&](const std::string& path) {
-        if (!WriteFile(path, SceneDump::Write(world), "scene dump")) code = 1;
+        if (dumpsStopped) return;
+        if (WriteFile(path, SceneDump::Write(world), "scene dump")) return;
+        code = 1;
+        dumpsStopped = true;
+        err_ << Prefix() << "no further scene dumps are written in this run\n";
     };
     engine::Ref<engine::SceneObject> lastGameUi, lastManager;
     int64_t lastKills = 0, lastScore = 0;
@@ -407,13 +398,10 @@ int Runner::Run() {
 }
 
 bool Runner::WriteFile(const std::string& path, const std::string& text, const char* what) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();  // a full disk often shows only when the last block is written out
-    if (f) return true;
-    const int e = errno;
+    std::string why;
+    if (engine::AtomicFile::WriteWhole(path, text, why)) return true;
     err_ << Prefix() << "could not write the " << what << " to " << engine::TextFile::Printable(path) << ": "
-         << (e ? std::strerror(e) : "write failed") << "\n";
+         << why << "\n";
     return false;
 }
 

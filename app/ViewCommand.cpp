@@ -68,6 +68,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
     const auto start = std::chrono::steady_clock::now();
     const double frameSeconds = 1.0 / play.fps;
     bool shotPending = false, timedShotTaken = false;
+    bool shotsFailed = false;  // after one screenshot could not be written no more are tried
     kosmara::viewer::Image image;
     RunnerHooks hooks;
     hooks.started = [&](engine::World& world) {
@@ -96,20 +97,23 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
     };
     hooks.afterFrame = [&](engine::World& world, int64_t) {
         viewer->Draw(world);
-        if (shotPending) {
+        if (shotPending && !shotsFailed) {
             shotPending = false;
             viewer->ReadPixels(image);
             const std::string path = (std::filesystem::path(v.shotsDir) / ScreenshotName()).string();
             std::string writeError;
-            if (image.SavePng(path, writeError))
+            if (image.SavePng(path, writeError)) {
                 std::cout << "view: screenshot " << path << "\n";
-            else
-                std::cerr << "kosmara view: " << writeError << "\n";
+            } else {
+                std::cerr << "kosmara view: " << writeError << "; no further screenshots are taken\n";
+                shotsFailed = true;
+            }
         }
         window->Present();
     };
     runner.SetHooks(std::move(hooks));
-    return runner.Run();
+    const int rc = runner.Run();
+    return rc == 0 && shotsFailed ? 1 : rc;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // PNG through stb; the comparison is plain arithmetic over the channels.
 #include "viewer/Image.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +10,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/core/AtomicFile.h"
+
 namespace kosmara::viewer {
 
 bool Image::SavePng(const std::string& path, std::string& error) const {
@@ -18,13 +19,22 @@ bool Image::SavePng(const std::string& path, std::string& error) const {
         error = path + ": nothing to write (empty image)";
         return false;
     }
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        error =
-            path + ": cannot write the PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
-        return false;
+    // Whole or not at all: a full disk leaves no truncated frame at the final name.
+    engine::AtomicFile file;
+    std::string why;
+    if (file.Open(path, why)) {
+        const int encoded = stbi_write_png_to_func(
+            [](void* context, void* data, int size) {
+                static_cast<engine::AtomicFile*>(context)->Write(data, static_cast<size_t>(size));
+            },
+            &file, width, height, 4, pixels.data(), width * 4);
+        if (!encoded)
+            why = "cannot encode it";
+        else if (file.Commit(why))
+            return true;
     }
-    return true;
+    error = path + ": cannot write the PNG (" + why + ")";
+    return false;
 }
 
 bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {

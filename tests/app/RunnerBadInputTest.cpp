@@ -117,16 +117,16 @@ TEST_F(RunnerBadInputTest, OutputsThatCannotBeWrittenFailTheRun) {
         folder.recordFile = dir_.string();
         EXPECT_EQ(Play(folder).code, 2);
     }
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    // A device is not a file to replace: refused before the run too (a full disk: RunnerOutputFilesTest).
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const bool summary : {true, false}) {
         PlayOptions o = Options("Mission1", 1);
         (summary ? o.summaryFile : o.recordFile) = "/dev/full";
         Result r = Play(o);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find(std::string("could not write the ") + (summary ? "summary" : "record") +
-                             " to /dev/full: No space left on device"),
-                  std::string::npos)
-            << r.err;
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, std::string("kosmara play: ") + (summary ? "--summary" : "--record") +
+                             " /dev/full: it is a device, not a regular file\n");
+        EXPECT_EQ(r.summary.frames, 0);
     }
 }
 

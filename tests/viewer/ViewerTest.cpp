@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/Engine.h"
@@ -334,6 +335,33 @@ TEST(ViewerCommands, RenderWithATinyEveryWritesOneFramePerGameFrameAndEnds) {
             frames += entry.path().extension() == ".png";
         EXPECT_EQ(frames, 10) << "--every " << every;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Files may not grow past 4 KB (the shell's ulimit, in 512-byte blocks; SIGXFSZ ignored so the write
+// fails instead): a 320x180 frame does not fit, so the first frame fails and no success is printed.
+TEST(ViewerCommands, RenderOnAFullDiskFailsAndLeavesNoPartialFrame) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kosmara-render-full-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string log = (dir / "run.log").string();
+    const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 8; exec " + KosmaraBinary().string() +
+                            " render --mission Mission1 --seconds 2 --every 1 --size 320x180 --out " +
+                            (dir / "frames").string() + " --settings " + (dir / "settings.json").string() +
+                            " --hud-every 0 >" + log + " 2>&1\"";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << cmd;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(("\n" + out).find("\nrender: "), std::string::npos) << out;  // the success line
+    EXPECT_NE(out.find("frame-0000.000.png: cannot write the PNG (File too large); no further frames are "
+                       "written"),
+              std::string::npos)
+        << out;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "frames"))
+        ADD_FAILURE() << "left behind: " << e.path();
     std::filesystem::remove_all(dir);
 }
 
