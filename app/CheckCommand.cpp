@@ -51,6 +51,11 @@ int CheckCommand::Run(std::ostream& out) {
 
     files += JsonFilesUnder(root / "assets", true).size();
     report(world.resources().CheckAssets());
+    size_t warnings = 0;
+    for (const engine::ContentError& w : world.resources().AssetWarnings()) {
+        out << "warning: " << w.ToString() << "\n";
+        ++warnings;
+    }
     for (const std::string& name : scenes) {
         ++files;
         report(world.resources().CheckScene(name));
@@ -62,7 +67,9 @@ int CheckCommand::Run(std::ostream& out) {
     }
     report(MissionCallCheck::Run(root, scenes, templates));
     out << "checked " << files << " files in " << root.string() << ": " << errors
-        << (errors == 1 ? " error" : " errors") << "\n";
+        << (errors == 1 ? " error" : " errors");
+    if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+    out << "\n";
     return errors == 0 ? 0 : 1;
 }
 

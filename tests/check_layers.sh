@@ -39,5 +39,12 @@ while IFS= read -r line; do
 done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"]engine/physics/internal/' \
            engine packages kit game weapons scenery craft rover props viewer app tests bench 2>/dev/null |
          grep -v '^engine/physics/')
+# The OpenAL side of the sound is private to engine/audio.
+while IFS= read -r line; do
+  echo "${line%%:*} includes engine/audio/internal/, which only engine/audio/ may use"
+  bad=1
+done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"]engine/audio/internal/' \
+           engine packages kit game weapons scenery craft rover props viewer app tests bench 2>/dev/null |
+         grep -v '^engine/audio/')
 [ $bad -eq 0 ] && echo "layering: all includes point the allowed way"
 exit $bad

@@ -61,6 +61,7 @@ void AudioSource::SetClip(const Ref<AudioClip>& clip) {
     if (clip_ == clip) return;
     Sync();
     clip_ = clip;
+    ++jumps_;
     playing_ = false;
     paused_ = false;
     position_ = 0.0;
@@ -87,6 +88,7 @@ void AudioSource::Play() {
     const AudioClip* c = clip_.get();
     if (!c) return;  // nothing to play, as on the platform
     playing_ = true;
+    ++jumps_;
     position_ = pitch_ < 0.0f ? static_cast<double>(c->length) : 0.0;
 }
 
@@ -119,7 +121,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale) 
     Sync();
     if (voices_.capacity() == 0) voices_.reserve(8);
     if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());  // the oldest gives way
-    voices_.push_back({oneShot, std::max(volumeScale, 0.0f), 0.0});
+    voices_.push_back({oneShot, std::max(volumeScale, 0.0f), 0.0, nextVoiceId_++});
 }
 
 bool AudioSource::isPlaying() const {
@@ -137,6 +139,7 @@ void AudioSource::SetTime(float seconds) {
     const AudioClip* c = clip_.get();
     const double len = c ? static_cast<double>(c->length) : 0.0;
     position_ = std::clamp(static_cast<double>(std::isnan(seconds) ? 0.0f : seconds), 0.0, len);
+    ++jumps_;
 }
 
 int AudioSource::oneShotCount() const {
@@ -169,6 +172,9 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("pitch", pitch_);
     f("mute", mute_);
     f("loop", loop_);
+    f("spatialBlend", spatialBlend);
+    f("minDistance", minDistance);
+    f("maxDistance", maxDistance);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // Plays audio clips: one main clip (Play, Stop, Pause, loop, time) and any number of overlapping
-// one-shots. No sound is output; the playback state is exact. Playback advances with the world's
-// scaled game time times the pitch, so a clip that does not loop ends after length / |pitch| seconds.
-// The state is brought up to date whenever it is read or changed, so no per-frame work is needed.
+// one-shots. The playback state here is exact and needs no sound device: playback advances with the
+// world's scaled game time times the pitch, so a clip that does not loop ends after length / |pitch|
+// seconds. The state is brought up to date whenever it is read or changed, so no per-frame work is
+// needed; an `AudioMixer` (if any) reads it after each frame and makes it heard.
 #pragma once
 #include <vector>
 
@@ -29,6 +30,14 @@ class AudioSource : public Behaviour {
     void SetMute(bool m) { mute_ = m; }
     bool loop() const { return loop_; }
     void SetLoop(bool l);
+
+    // 0: heard the same wherever it is (2D, the default); 1: placed in the world, panned and faded
+    // with distance from the listener; between: the fade is blended.
+    float spatialBlend = 0.0f;
+    // Within minDistance a placed sound is at full volume; farther it falls as minDistance / distance,
+    // down to what it is at maxDistance.
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
 
     // Plays the clip from its start (its end for a negative pitch). A disabled source, or one on an
     // inactive object, plays nothing and says so in the log.
@@ -59,10 +68,13 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    friend class AudioMixer;  // reads the playback state after each frame
+
     struct Voice {
         Ref<AudioClip> clip;
         float volumeScale;
         double position;
+        uint64_t id;  // tells one-shots apart for the mixer
     };
     static constexpr size_t kMaxVoices = 64;
 
@@ -82,6 +94,9 @@ private:
     mutable double position_ = 0.0;
     mutable double lastSync_ = 0.0;
     mutable std::vector<Voice> voices_;
+    // Counts the jumps of the clip's playback (Play, a new clip, SetTime), so the mixer restarts it.
+    uint32_t jumps_ = 0;
+    uint64_t nextVoiceId_ = 1;
 };
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 // drop out, which may make others fail in turn, until what is left is consistent.
 #include "engine/content/AssetCatalogue.h"
 
+#include "engine/audio/AudioClipFile.h"
 #include "engine/content/GltfMesh.h"
 #include "engine/content/PngTexture.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <system_error>
 
 #include "engine/content/ErrorList.h"
@@ -32,6 +35,7 @@ struct FileState {
     std::vector<std::unique_ptr<Asset>> assets;
     std::vector<PendingRef> refs;
     ErrorList errors;
+    ErrorList warnings{errors.file()};
     bool ok = true;
 };
 
@@ -125,6 +129,34 @@ void BuildFile(FileState& f, const std::string& text, const std::filesystem::pat
                 continue;
             }
         }
+        if (auto* clip = dynamic_cast<AudioClip*>(asset.get()); clip && !clip->file.empty()) {
+            std::filesystem::path file;
+            std::string why;
+            std::shared_ptr<const AudioClipData> data;
+            if (!modelRoot)
+                why = "sounds are read only from a content folder";
+            else if (AudioClipFile::Resolve(*modelRoot, clip->file, file, why))
+                data = AudioClipFile::Decode(file, why);
+            if (!data) {
+                f.errors.At(JsonPointer::Key(p, "file"),
+                            why.rfind("sounds/", 0) == 0 || why.rfind("no sound", 0) == 0
+                                ? why
+                                : "sounds/" + clip->file + ": " + why);
+                continue;
+            }
+            const float authored = clip->length;
+            clip->SetData(std::move(data));
+            // The file decides; an authored length that says otherwise is stale, worth a word.
+            const double slack = std::max(0.001, 1.0 / clip->frequency);
+            if (e.contains("length") && std::fabs(authored - clip->length) > slack) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf,
+                              "the authored length %g s disagrees with sounds/%s, which lasts %.4f s; the "
+                              "file's length is used",
+                              authored, clip->file.c_str(), clip->length);
+                f.warnings.At(JsonPointer::Key(p, "length"), buf);
+            }
+        }
         f.assets.push_back(std::move(asset));
     }
 }
@@ -210,6 +242,8 @@ std::vector<ContentError> AssetCatalogue::Add(const std::vector<std::pair<std::s
     }
     for (auto& s : states) {
         if (!s->ok) continue;
+        for (ContentError& w : s->warnings.errors())
+            warnings_.push_back(std::move(w));
         for (auto& a : s->assets) {
             byName_.emplace(a->name, a.get());
             assets_.push_back(std::move(a));

@@ -25,7 +25,8 @@ public:
     // Adds the entries of each (file label, text) pair; returns the errors, all files together.
     std::vector<ContentError> Add(const std::vector<std::pair<std::string, std::string>>& files);
     // Reads every *.json file of `folder` in name order and adds them; a missing folder is no error.
-    // Meshes may name glTF files ("model": "Ship.gltf") under models/ beside `folder`.
+    // Meshes may name glTF files ("model": "Ship.gltf") under models/ beside `folder`, clips sound
+    // files ("file": "Laser.wav") under sounds/.
     std::vector<ContentError> AddFolder(const std::filesystem::path& folder, const std::string& label);
 
     // Assets named `name` whose type is `type` or derives from it, in catalogue order.
@@ -33,10 +34,13 @@ public:
     // Every asset of `type` (or derived), in catalogue order.
     std::vector<Asset*> All(const TypeInfo& type) const;
     size_t size() const { return assets_.size(); }
+    // What loaded but looks wrong (a clip whose authored length disagrees with its file).
+    const std::vector<ContentError>& warnings() const { return warnings_; }
 
 private:
     std::vector<std::unique_ptr<Asset>> assets_;
     std::unordered_multimap<std::string, Asset*> byName_;
+    std::vector<ContentError> warnings_;
     std::filesystem::path modelRoot_;  // while AddFolder runs: the content folder of models/
 };
 

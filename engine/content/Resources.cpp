@@ -215,6 +215,13 @@ void Resources::EnsureAssets() {
     if (!std::filesystem::is_directory(contentRoot(), ec)) return;
     assetErrors_ = assets_.AddFolder(contentRoot() / "assets", "assets");
     LogErrors(assetErrors_);
+    for (const ContentError& w : assets_.warnings())
+        world_.log().Warning(w.ToString());
+}
+
+const std::vector<ContentError>& Resources::AssetWarnings() {
+    EnsureAssets();
+    return assets_.warnings();
 }
 
 std::vector<Asset*> Resources::MatchAssets(std::string_view name, const TypeInfo& type) {

@@ -68,6 +68,8 @@ public:
     std::vector<ContentError> CheckTemplate(std::string_view path);
     std::vector<ContentError> CheckScene(std::string_view name);
     std::vector<ContentError> CheckAssets();
+    // Assets that loaded but look wrong (logged as warnings when the assets load).
+    const std::vector<ContentError>& AssetWarnings();
 
     // Loads `text` as if it were the file `file` (tests, fuzzing); not cached. References to other
     // templates and assets go through the cache as usual.
