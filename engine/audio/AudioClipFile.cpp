@@ -107,7 +107,8 @@ bool AudioClipFile::Resolve(const std::filesystem::path& root, std::string_view 
     return true;
 }
 
-std::shared_ptr<const AudioClipData> AudioClipFile::Decode(const std::filesystem::path& file, std::string& why) {
+std::shared_ptr<const AudioClipData> AudioClipFile::Decode(const std::filesystem::path& file,
+                                                           std::string& why) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(file, ec);
     const auto stamp = std::filesystem::last_write_time(file, ec).time_since_epoch().count();

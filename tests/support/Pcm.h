@@ -47,8 +47,8 @@ struct Pcm {
 };
 
 // Mono 16-bit samples at `rate`: a sine of `hz` (0: a constant level) at `amplitude` of full scale.
-inline std::shared_ptr<const engine::AudioClipData> ToneData(double seconds, double hz, double amplitude = 0.5,
-                                                              int rate = 48000) {
+inline std::shared_ptr<const engine::AudioClipData> ToneData(double seconds, double hz,
+                                                             double amplitude = 0.5, int rate = 48000) {
     auto d = std::make_shared<engine::AudioClipData>();
     d->frequency = rate;
     d->channels = 1;

@@ -93,8 +93,10 @@ std::unique_ptr<AlDevice> AlDevice::OpenLoopback(int rate, std::string& why) {
         why = "this OpenAL has no loopback device (ALC_SOFT_loopback) to mix offline";
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !render) {
         why = "this OpenAL names ALC_SOFT_loopback but lacks its functions";
         return nullptr;
@@ -105,9 +107,9 @@ std::unique_ptr<AlDevice> AlDevice::OpenLoopback(int rate, std::string& why) {
         return nullptr;
     }
     // Float output, mixed and quantised by us: no dither, no limiter, so equal runs give equal bytes.
-    std::vector<ALCint> attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, rate, ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES,
-                                 kStereoSources};
+    std::vector<ALCint> attrs = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate,
+        ALC_MONO_SOURCES,         kMonoSources,    ALC_STEREO_SOURCES,   kStereoSources};
 #ifdef ALC_HRTF_SOFT
     attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
 #endif
@@ -177,7 +179,8 @@ ALuint AlDevice::BufferFor(const std::shared_ptr<const AudioClipData>& data, boo
         const int ch = data->channels;
         for (int64_t f = 0; f < frames; ++f)
             for (int c = 0; c < ch; ++c)
-                back[static_cast<size_t>((frames - 1 - f) * ch + c)] = data->samples[static_cast<size_t>(f * ch + c)];
+                back[static_cast<size_t>((frames - 1 - f) * ch + c)] =
+                    data->samples[static_cast<size_t>(f * ch + c)];
         alBufferData(id, format, back.data(), bytes, data->frequency);
     }
     if (alGetError() != AL_NO_ERROR) {
