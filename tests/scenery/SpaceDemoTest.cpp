@@ -1,7 +1,10 @@
 // The "SpaceDemo" scene as shipped: it loads without errors and its backdrop runs: stars around the main
 // camera, the dust and fog fields filled, the planet and moon turning, the camera following its target.
+#include <algorithm>
+
 #include "SceneryTestSupport.h"
 #include "engine/content/Scenes.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "scenery/CameraFollow.h"
@@ -88,6 +91,39 @@ TEST_F(SpaceDemoTest, TheShipIsAssembledForFlightAndWarp) {
     // The backdrop is on the deep-space layer, which the warp leaves alone.
     EXPECT_EQ(world->Find("Planet")->layer(), 20);
     EXPECT_EQ(world->Find("Moon/MoonObject")->layer(), 20);
+}
+
+// The warp pushes the scene back, but the star box is the camera's backdrop: it must stay on the
+// origin through the whole warp, the ultra stage included, or the camera leaves it and the sky goes black.
+TEST_F(SpaceDemoTest, TheStarBoxStaysOnTheOriginThroughAWholeWarp) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SceneObject* box = world->Find("Main Camera/CustomSkybox");
+    ASSERT_NE(box, nullptr);
+    const auto& warp = *world->Find("Spaceship")->GetComponent<TravelWarp>();
+    SceneObject* asteroids = world->Find("SpaceAsteroids");
+    const Vector3 asteroidsBefore = asteroids->transform().position();
+    world->input().PressKey(engine::Key::LeftControl);
+    Frames(60);
+    world->input().PressKey(engine::Key::Space);
+    float most = 0;
+    bool ultra = false;
+    int frames = 0;
+    for (; frames < 60 * 12 && !(ultra && warp.warpState == TravelWarp::WarpState::NONE); ++frames) {
+        if (frames == 150) world->input().PressKey(engine::Key::RightShift);
+        if (frames == 300) world->input().ReleaseKey(engine::Key::RightShift);
+        if (frames == 360) world->input().ReleaseKey(engine::Key::Space);
+        Frame();
+        ultra = ultra || warp.WarpSpeedMultiplier() > warp.maxSpeed + 1;
+        const Vector3 at = box->transform().position();
+        ASSERT_TRUE(kosmara::testing::Near(at, Vector3::zero(), 1e-3f)) << "frame " << frames;
+        most = std::max(most, warp.WarpSpeedMultiplier());
+    }
+    EXPECT_TRUE(ultra) << "the ultra stage never ran (most " << most << ")";
+    EXPECT_EQ(warp.warpState, TravelWarp::WarpState::NONE)
+        << "the warp did not end in " << frames << " frames";
+    // The warp did push the rest of the scene.
+    EXPECT_GT(Vector3::Distance(asteroids->transform().position(), asteroidsBefore), 1000.0f);
+    EXPECT_EQ(Errors(), 0) << LogText();
 }
 
 }  // namespace
