@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/Contact.h"
+#include "engine/render/ParticleSystem.h"
 #include "weapons/LaserDying.h"
 
 namespace {
@@ -44,6 +45,10 @@ void LaserImpact::OnContactBegin(const engine::Contact& contact) {
             engine::Transform* found = t.Find(emitter->name() + "/" + trail->name());
             if (!found) continue;
             found->SetParent(nullptr, true);
+            // Fades out where it is: the live particles age out, no new ones are made.
+            for (engine::ParticleSystem* particles :
+                 found->object().GetComponentsInChildren<engine::ParticleSystem>(true))
+                particles->Stop(false);
             w.Destroy(&found->object(), kEffectSeconds);
         }
         w.Destroy(emitter, kEffectSeconds);

@@ -18,7 +18,8 @@ class LaserImpact : public engine::Behaviour {
     // Flight effect template; replaced by the created instance (a child of the projectile) on start.
     engine::Ref<engine::SceneObject> laserEmitter;
     // Trail parts of the emitter, matched by name among the emitter instance's children. A trail found
-    // on contact is detached so it fades out in place instead of vanishing with the projectile.
+    // on contact is detached and stops emitting, so it fades out in place instead of vanishing with the
+    // projectile.
     std::vector<engine::Ref<engine::SceneObject>> laserTrails;
     // Surface normal at the aimed point, set by the cannon.
     engine::Vector3 collisionNormal;

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "support/TestWorld.h"
 #include "weapons/LaserDying.h"
 #include "weapons/LaserImpact.h"
@@ -272,6 +273,41 @@ TEST_F(LaserTest, FoundTrailsAreDetachedAndTheEffectsGoAfterSevenSeconds) {
     RunFor(1.0f);
     EXPECT_FALSE(trailRef);
     EXPECT_FALSE(impactRef);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// A detached trail fades out where it is: its looping emission stops, so no sparkle cloud hangs at the
+// point of impact for the seven seconds it is kept.
+TEST_F(LaserTest, ADetachedTrailStopsEmittingAndItsParticlesFadeOut) {
+    SceneObject* trailTemplate = &emitter_->transform().Find("Trail")->object();
+    auto& sparks = trailTemplate->AddComponent<engine::ParticleSystem>();
+    sparks.looping = true;
+    sparks.startLifetime = 0.5f;
+    sparks.emission.rateOverTime = 120;
+    sparks.maxParticles = 100;
+    SceneObject& glints = SceneObject::CreateChild(*trailTemplate, "Glints");  // a part below the trail
+    glints.AddComponent<engine::ParticleSystem>().emission.rateOverTime = 60;
+    projectile_->GetComponent<LaserImpact>()->laserTrails = {trailTemplate};
+    Cannon();
+    Crate("Crate", Vector3(0, 0, 12), "Untagged");
+    Click();
+    RunFor(0.15f);
+    ASSERT_EQ(Count("Laser"), 1u) << "still in flight";
+    SceneObject* flying = world->Find("Trail");
+    ASSERT_NE(flying, nullptr);
+    EXPECT_TRUE(flying->GetComponent<engine::ParticleSystem>()->isEmitting())
+        << "the trail sparkles in flight";
+    RunFor(0.5f);
+    ASSERT_EQ(Count("Laser"), 0u);
+    SceneObject* trail = world->Find("Trail");
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->transform().parent(), nullptr);
+    for (const char* path : {"Trail", "Trail/Glints"}) {
+        auto* ps = world->Find(path)->GetComponent<engine::ParticleSystem>();
+        EXPECT_FALSE(ps->isEmitting()) << path;
+    }
+    RunFor(1.0f);
+    EXPECT_EQ(trail->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "faded out in place";
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
