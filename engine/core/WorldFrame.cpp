@@ -78,6 +78,7 @@ void World::RunPhysics() {
     // The frame delta is already capped, so this bounds the steps of one frame.
     int steps = 0;
     const double step = t.fixedDelta_;
+    if (t.accumulator_ + 1e-7 >= step) physics_->BeginSteps();
     while (t.accumulator_ + 1e-7 >= step && steps < 1000) {
         t.accumulator_ -= step;
         t.fixedNow_ += step;
@@ -90,6 +91,7 @@ void World::RunPhysics() {
         ++steps;
     }
     if (t.accumulator_ < 0) t.accumulator_ = 0;
+    physics_->EndSteps(step > 0 ? static_cast<float>(std::min(t.accumulator_ / step, 1.0)) : 1.0f);
     log_.SetClock(t.frameCount_, t.now_);
 }
 

@@ -114,6 +114,14 @@ void Physics::Simulate(float fixedDelta) {
     scene_->Step(fixedDelta);
 }
 
+void Physics::BeginSteps() {
+    scene_->RestoreSimulatedPoses();
+}
+
+void Physics::EndSteps(float alpha) {
+    scene_->Interpolate(alpha);
+}
+
 void Physics::DispatchEvents() {
     scene_->DispatchEvents();
 }

@@ -102,6 +102,11 @@ private:
     void Simulate(float fixedDelta);
     // Frame step 3: contact and trigger begin/end calls gathered by the last Simulate.
     void DispatchEvents();
+    // Frame step 3, before the first fixed step of a frame and after the last one: interpolated bodies'
+    // transforms to their simulated poses, and back between their last two poses (`alpha` of a step
+    // past the earlier one).
+    void BeginSteps();
+    void EndSteps(float alpha);
     // Frame step 4: OnPointerOver on the object whose collider is under the pointer (a ray from the main
     // camera through the pointer position, within the camera's clipping range and culling mask).
     void DispatchPointerOver();

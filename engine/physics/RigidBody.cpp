@@ -40,6 +40,7 @@ void RigidBody::Fields(FieldVisitor& f) {
     f("constraints", constraints);
     f("automaticCenterOfMass", automaticCenterOfMass);
     f("customCenterOfMass", customCenterOfMass);
+    f("interpolation", interpolation);
 }
 
 Vector3 RigidBody::velocity() const {

@@ -5,6 +5,9 @@
 // with Force or Acceleration act over the next physics step, Impulse and VelocityChange at that step;
 // all are cleared after it. After each step the angular speed is capped at maxAngularVelocity.
 // Velocities are in world units per second, angular velocities in radians per second about world axes.
+//
+// With interpolation the transform shows a pose between the last two steps on every frame; physics
+// steps, contact calls and queries still see the simulated pose (it is put back before the steps).
 #pragma once
 #include <cstdint>
 
@@ -14,6 +17,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/RigidbodyInterpolation.h"
 
 namespace engine {
 
@@ -35,6 +39,8 @@ class RigidBody : public Behaviour {
     // When false, customCenterOfMass (local space) replaces the one computed from the colliders.
     bool automaticCenterOfMass = true;
     Vector3 customCenterOfMass;
+    // Dynamic bodies only; a kinematic body's transform is its own.
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     Vector3 velocity() const;
     void SetVelocity(const Vector3& v);

@@ -126,4 +126,35 @@ TEST_F(SpaceDemoTest, TheStarBoxStaysOnTheOriginThroughAWholeWarp) {
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
+// 50 Hz physics under 60 fps frames: the ship's transform must move on every frame of the warp, or the
+// warp sees no travel on that frame and pushes nothing, the background camera is not nudged and the
+// chase camera jerks.
+TEST_F(SpaceDemoTest, TheWarpPushesOnEveryFrame) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SceneObject* ship = world->Find("Spaceship");
+    const auto& warp = *ship->GetComponent<TravelWarp>();
+    engine::Transform& space = world->Find("SpaceCamera")->transform();
+    engine::Transform& chase = MainCamera()->transform();
+    world->input().PressKey(engine::Key::LeftControl);
+    Frames(60);
+    world->input().PressKey(engine::Key::Space);
+    Frame();
+    int warpFrames = 0, still = 0, unnudged = 0, unchased = 0;
+    for (int i = 0; i < 150; ++i) {
+        const Vector3 shipBefore = ship->transform().position();
+        const Vector3 spaceBefore = space.position();
+        const Vector3 chaseBefore = chase.position();
+        Frame();
+        if (warp.warpState == TravelWarp::WarpState::NONE) continue;
+        ++warpFrames;
+        still += Vector3::Distance(ship->transform().position(), shipBefore) <= 0.1f;
+        unnudged += space.position() == spaceBefore;
+        unchased += Vector3::Distance(chase.position(), chaseBefore) <= 0.1f;
+    }
+    EXPECT_EQ(warpFrames, 150);
+    EXPECT_EQ(still, 0) << "frames on which the ship did not move";
+    EXPECT_EQ(unnudged, 0) << "frames on which the background camera was not nudged";
+    EXPECT_EQ(unchased, 0) << "frames on which the chase camera stood still";
+}
+
 }  // namespace

@@ -67,6 +67,14 @@ struct alignas(64) BodyState {
     Vector3 customCenterOfMass;
     Vector3 scale{1, 1, 1};
 
+    // Interpolated bodies: the object's pose after the last step and after the one before it (known once
+    // a step has written it; a teleport forgets them).
+    bool interpolate = false;
+    bool hasPoses = false;
+    size_t interpolatedSlot = 0;  // in the scene's list of interpolated bodies
+    btTransform simulatedPose = btTransform::getIdentity();
+    btTransform previousPose = btTransform::getIdentity();
+
     BodyState() = default;
     BodyState(const BodyState&) = delete;
     BodyState& operator=(const BodyState&) = delete;

@@ -210,6 +210,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
     for (ColliderState* c : moving)
         Detach(*c);
     rb.state_ = nullptr;
+    if (b->interpolate) SetInterpolated(*b, false);
     if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
     const size_t slot = b->slot;
     if (slot + 1 != bodies_.size()) {

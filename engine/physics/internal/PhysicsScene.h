@@ -54,6 +54,12 @@ public:
     // colliders came or went); with `everyFrame` false only in the last case.
     void SyncForQuery(bool everyFrame = true);
     void Step(float dt);
+    // Before the first step of a frame: interpolated bodies' transforms back to their simulated poses
+    // (unless game code moved them since, which the next sync takes over as a teleport).
+    void RestoreSimulatedPoses();
+    // After the last step of a frame: interpolated bodies' transforms between their last two poses,
+    // `alpha` (0 to 1) of the way from the earlier to the later one.
+    void Interpolate(float alpha);
     void DispatchEvents() { contacts_.Dispatch(); }
 
     // ---- Bodies (RigidBody's calls)
@@ -107,6 +113,7 @@ private:
     void BuildBody(BodyState& b);
     void ApplyForces(BodyState& b, float dt);
     void WriteBack();
+    void SetInterpolated(BodyState& b, bool on);
 
     World& world_;
     Physics& physics_;
@@ -123,9 +130,10 @@ private:
     ChunkPool<ColliderState> colliderPool_;
     std::vector<BodyState*> bodies_;
     std::vector<ColliderState*> colliders_;
-    std::vector<BodyState*> dirtyBodies_;  // to rebuild at the next sync, in the order they changed
-    std::vector<RayStackEntry> rayStack_;  // scratch of ray casts
-    int addedObjects_ = 0;                 // to the broadphase since its trees were last rebuilt
+    std::vector<BodyState*> interpolated_;  // bodies with interpolation on, in no order
+    std::vector<BodyState*> dirtyBodies_;   // to rebuild at the next sync, in the order they changed
+    std::vector<RayStackEntry> rayStack_;   // scratch of ray casts
+    int addedObjects_ = 0;                  // to the broadphase since its trees were last rebuilt
     uint64_t nextSerial_ = 1;
     ContactTracker contacts_;
 

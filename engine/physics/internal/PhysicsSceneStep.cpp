@@ -80,7 +80,10 @@ void PhysicsScene::WriteBack() {
     for (size_t i = 0; i < count; ++i) {
         PrefetchAhead(bodies_, i, PrefetchPointees);
         BodyState& b = *bodies_[i];
-        if (!b.activeInStep) continue;
+        if (!b.activeInStep) {
+            if (b.interpolate) b.previousPose = b.simulatedPose;  // asleep or held: it stays
+            continue;
+        }
         btRigidBody& body = *b.body;
         const float maxW = b.maxAngularVelocity;
         const btVector3 w = body.getAngularVelocity();
@@ -92,11 +95,38 @@ void PhysicsScene::WriteBack() {
             WriteTransform(*b.transform, pose * b.offsetInverse);
         }
         b.poseKey = ChainKey(b.transform);
+        if (b.interpolate) {
+            const btTransform object = b.offsetIdentity ? pose : pose * b.offsetInverse;
+            b.previousPose = b.hasPoses ? b.simulatedPose : object;
+            b.simulatedPose = object;
+            b.hasPoses = true;
+        }
         if (!b.triggers.empty()) {
             const btTransform object = b.offsetIdentity ? pose : pose * b.offsetInverse;
             for (ColliderState* c : b.triggers)
                 if (c->object) c->object->setWorldTransform(object * c->local);
         }
+    }
+}
+
+void PhysicsScene::RestoreSimulatedPoses() {
+    for (BodyState* b : interpolated_) {
+        if (!b->hasPoses || ChainKey(b->transform) != b->poseKey) continue;
+        WriteTransform(*b->transform, b->simulatedPose);
+        b->poseKey = ChainKey(b->transform);
+    }
+}
+
+void PhysicsScene::Interpolate(float alpha) {
+    for (BodyState* b : interpolated_) {
+        if (!b->hasPoses || ChainKey(b->transform) != b->poseKey) continue;
+        const btTransform& from = b->previousPose;
+        const btTransform& to = b->simulatedPose;
+        const btTransform pose(from.getRotation().slerp(to.getRotation(), alpha),
+                               from.getOrigin().lerp(to.getOrigin(), alpha));
+        WriteTransform(*b->transform, pose);
+        // Not a write of game code: the next sync leaves the body where the step put it.
+        b->poseKey = ChainKey(b->transform);
     }
 }
 

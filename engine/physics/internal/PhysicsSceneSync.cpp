@@ -88,6 +88,8 @@ void PhysicsScene::SyncBody(BodyState& b) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     b.maxAngularVelocity = rb.maxAngularVelocity;
+    const bool interpolate = rb.interpolation == RigidbodyInterpolation::Interpolate && !rb.isKinematic;
+    if (interpolate != b.interpolate) SetInterpolated(b, interpolate);
     if (!Same(rb.mass, b.mass) || rb.isKinematic != b.kinematic || rb.constraints != b.constraints ||
         rb.automaticCenterOfMass != b.automaticCenterOfMass ||
         (!rb.automaticCenterOfMass && !(rb.customCenterOfMass == b.customCenterOfMass)))
@@ -104,6 +106,7 @@ void PhysicsScene::SyncBody(BodyState& b) {
             c->needsBuild = c->needsPlace = true;
     }
     // Written by game code: the body goes where its transform now is.
+    b.hasPoses = false;
     if (!b.shapeDirty && b.body) {
         const btTransform pose = b.offsetIdentity ? PoseOf(*b.transform) : PoseOf(*b.transform) * b.offset;
         if (b.kinematic) {
@@ -116,6 +119,22 @@ void PhysicsScene::SyncBody(BodyState& b) {
     }
     for (ColliderState* c : b.triggers)
         c->needsPlace = true;
+}
+
+void PhysicsScene::SetInterpolated(BodyState& b, bool on) {
+    b.interpolate = on;
+    b.hasPoses = false;
+    if (on) {
+        b.interpolatedSlot = interpolated_.size();
+        interpolated_.push_back(&b);
+        return;
+    }
+    const size_t slot = b.interpolatedSlot;
+    if (slot + 1 != interpolated_.size()) {
+        interpolated_[slot] = interpolated_.back();
+        interpolated_[slot]->interpolatedSlot = slot;
+    }
+    interpolated_.pop_back();
 }
 
 void PhysicsScene::SyncCollider(ColliderState& c) {
@@ -199,6 +218,7 @@ void PhysicsScene::MoveBody(BodyState& b, const Vector3* position, const Quatern
     if (position) t.SetPosition(*position);
     if (rotation) t.SetRotation(*rotation);
     b.poseKey = ChainKey(b.transform);
+    b.hasPoses = false;                   // a move, not a path to interpolate along
     if (!b.body || b.shapeDirty) return;  // the rebuild places it
     const btTransform pose = b.offsetIdentity ? PoseOf(t) : PoseOf(t) * b.offset;
     if (b.kinematic) {

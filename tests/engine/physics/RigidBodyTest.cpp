@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 
@@ -301,6 +302,107 @@ TEST_F(RigidBodyTest, SameSceneAndSeedGiveTheSamePoses) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_GT(first[1], -1.0f) << "the pile rests on the ground";
+}
+
+// Reads its object's pose in every physics step and contact call, to show what physics code sees.
+class PoseReader : public Behaviour {
+    KOSMARA_COMPONENT(PoseReader, Behaviour)
+    std::vector<float> stepZ;  // transform z in each OnPhysicsStep
+    float contactZ = 0;        // transform z in the first OnContactBegin
+    size_t contactStep = 0;    // the step after it
+
+protected:
+    void OnPhysicsStep() override { stepZ.push_back(transform().position().z); }
+    void OnContactBegin(const Contact&) override {
+        if (contactStep) return;
+        contactZ = transform().position().z;
+        contactStep = stepZ.size();
+    }
+};
+
+// Interpolation at 60 frames a second over 50 Hz steps: the step falls on five frames of six.
+class InterpolationTest : public RigidBodyTest {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float kSpeed = 60.0f;  // along z: 1.2 per step, 1 per frame
+    RigidBody& Mover(RigidbodyInterpolation mode) {
+        RigidBody& rb = Crate();
+        rb.interpolation = mode;
+        rb.drag = 0;
+        rb.SetVelocity(Vector3(0, 0, kSpeed));
+        return rb;
+    }
+    // The transform's z at the end of each of `frames` frames.
+    std::vector<float> Track(RigidBody& rb, int frames) {
+        std::vector<float> z;
+        for (int i = 0; i < frames; ++i) {
+            world->RunFrame(kFrame);
+            z.push_back(rb.transform().position().z);
+        }
+        return z;
+    }
+};
+
+TEST_F(InterpolationTest, WithoutItTheTransformStandsStillOnFramesWithoutAStep) {
+    RigidBody& rb = Mover(RigidbodyInterpolation::None);
+    const std::vector<float> z = Track(rb, 60);
+    int still = 0;
+    for (size_t i = 1; i < z.size(); ++i)
+        still += z[i] == z[i - 1];
+    EXPECT_EQ(still, 9) << "one frame in six gets no step";
+}
+
+TEST_F(InterpolationTest, TheTransformFollowsTheBodyOnEveryFrameOneStepBehind) {
+    RigidBody& rb = Mover(RigidbodyInterpolation::Interpolate);
+    const std::vector<float> z = Track(rb, 60);
+    // Once two steps have run, the transform moves by the frame's share of the motion on every frame.
+    for (size_t i = 3; i < z.size(); ++i)
+        EXPECT_NEAR(z[i] - z[i - 1], kSpeed * kFrame, 1e-3f) << "frame " << i;
+    // It shows the body a step behind: 1 s of time, 49 of its 50 steps.
+    EXPECT_NEAR(z.back(), kSpeed * (1.0f - kStep), 1e-2f);
+    // The body itself is where the simulation has it, so queries still meet it there.
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast(Vector3(0, 10, kSpeed * 1.0f - 0.4f), Vector3(0, -1, 0), 20, hit));
+    EXPECT_EQ(hit.rigidbody.get(), &rb);
+}
+
+TEST_F(InterpolationTest, PhysicsStepsAndContactsSeeTheSimulatedPose) {
+    RigidBody& rb = Mover(RigidbodyInterpolation::Interpolate);
+    PoseReader& reader = rb.object().AddComponent<PoseReader>();
+    Box("Wall", Vector3(0, 0, 40), Vector3(10, 10, 1));
+    Track(rb, 50);
+    ASSERT_GE(reader.stepZ.size(), 40u);
+    // Each step starts where the one before it ended, never at an in-between pose (until the wall).
+    for (size_t i = 1; i < 30; ++i)
+        EXPECT_NEAR(reader.stepZ[i] - reader.stepZ[i - 1], kSpeed * kStep, 1e-3f) << "step " << i;
+    ASSERT_GT(reader.contactStep, 0u) << "the crate reaches the wall";
+    ASSERT_LT(reader.contactStep, reader.stepZ.size());
+    // The contact call saw the pose the step left, and the next step starts from that very pose.
+    EXPECT_EQ(reader.stepZ[reader.contactStep], reader.contactZ);
+}
+
+TEST_F(InterpolationTest, WritingTheTransformStillTeleportsTheBody) {
+    RigidBody& rb = Mover(RigidbodyInterpolation::Interpolate);
+    Track(rb, 10);
+    rb.transform().SetPosition(Vector3(0, 50, 0));
+    world->RunFrame(kFrame);
+    EXPECT_NEAR(rb.transform().position().y, 50.0f, 1e-4f) << "not drawn back towards the old path";
+    EXPECT_LT(rb.transform().position().z, kSpeed * 2 * kStep + 1e-3f);
+    const std::vector<float> z = Track(rb, 30);
+    for (size_t i = 3; i < z.size(); ++i)
+        EXPECT_NEAR(z[i] - z[i - 1], kSpeed * kFrame, 1e-3f) << "frame " << i;
+    EXPECT_NEAR(rb.transform().position().y, 50.0f, 1e-4f);
+}
+
+TEST_F(InterpolationTest, AKinematicBodyKeepsItsOwnTransform) {
+    RigidBody& rb = Crate();
+    rb.isKinematic = true;
+    rb.interpolation = RigidbodyInterpolation::Interpolate;
+    for (int i = 1; i <= 12; ++i) {
+        rb.MovePosition(Vector3(0, 0, static_cast<float>(i)));
+        world->RunFrame(kFrame);
+        EXPECT_EQ(rb.transform().position(), Vector3(0, 0, static_cast<float>(i))) << "frame " << i;
+    }
 }
 
 }  // namespace
