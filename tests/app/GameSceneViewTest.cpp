@@ -65,8 +65,8 @@ TEST_F(GameSceneViewTest, TheCockpitEyeAndItsNearPlaneLieOutsideEveryPartOfTheHu
     world->scenes().Load("GameScene");
     Frames(3);
     SceneObject& craft = world->FindFirst<PlayerController>()->object();
-    SceneObject* cockpit = craft.transform().Find("Cockpit") ? &craft.transform().Find("Cockpit")->object()
-                                                             : nullptr;
+    SceneObject* cockpit =
+        craft.transform().Find("Cockpit") ? &craft.transform().Find("Cockpit")->object() : nullptr;
     ASSERT_NE(cockpit, nullptr);
     const Camera& camera = *cockpit->GetComponent<Camera>();
     // The eye and the corners of the near plane (a generous square of it).
