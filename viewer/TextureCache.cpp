@@ -33,8 +33,8 @@ const GpuTexture* TextureCache::Get(const engine::Texture2D* texture, uint64_t f
         for (int y = 0; y < texture->height; ++y)
             std::copy_n(pixels.data() + static_cast<size_t>(y) * row, row,
                         flipped.data() + static_cast<size_t>(texture->height - 1 - y) * row);
-        glTexImage2D(GL_TEXTURE_2D, 0, gpu.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, texture->width, texture->height, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, gpu.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, texture->width, texture->height,
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

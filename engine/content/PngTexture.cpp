@@ -22,8 +22,8 @@ struct ContextDeleter {
 
 }  // namespace
 
-bool PngTexture::Resolve(const std::filesystem::path& root, std::string_view path, std::filesystem::path& file,
-                         std::string& why) {
+bool PngTexture::Resolve(const std::filesystem::path& root, std::string_view path,
+                         std::filesystem::path& file, std::string& why) {
     why = ContentPath::Problem(path);
     if (!why.empty()) return false;
     if (path.size() < 4 || path.substr(path.size() - 4) != ".png") {
@@ -71,7 +71,8 @@ bool PngTexture::Decode(const std::string& bytes, std::vector<uint8_t>& rgba, in
     spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
     spng_ihdr ihdr{};
     int rc = spng_get_ihdr(ctx.get(), &ihdr);
-    if (rc == 0 && (ihdr.width > static_cast<uint32_t>(kMaxSide) || ihdr.height > static_cast<uint32_t>(kMaxSide)))
+    if (rc == 0 &&
+        (ihdr.width > static_cast<uint32_t>(kMaxSide) || ihdr.height > static_cast<uint32_t>(kMaxSide)))
         rc = SPNG_EUSER_WIDTH;
     size_t size = 0;
     if (rc == 0) rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);

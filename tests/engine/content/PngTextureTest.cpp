@@ -35,8 +35,9 @@ class PngTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineTypes(TypeRegistry::Global());
-        root_ = std::filesystem::temp_directory_path() /
-                ("kosmara-png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("kosmara-png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "assets");
         std::filesystem::create_directories(root_ / "textures");
@@ -58,7 +59,8 @@ TEST_F(PngTextureTest, AShippedImageReadsIntoItsPixelsTopRowFirst) {
     WriteImage(ReadBytes(kContent / "textures" / "IconCannon.png"));
     AssetCatalogue catalogue;
     const auto errors =
-        Load(R"({"type": "Texture2D", "name": "Icon", "width": 64, "height": 64, "image": "Image.png"})", catalogue);
+        Load(R"({"type": "Texture2D", "name": "Icon", "width": 64, "height": 64, "image": "Image.png"})",
+             catalogue);
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
     const auto found = catalogue.Match("Icon", Texture2D::StaticType());
     ASSERT_EQ(found.size(), 1u);
@@ -110,9 +112,11 @@ std::vector<BadCase> BadCases() {
          R"({"type": "Texture2D", "name": "T", "width": 64, "height": 64, "image": "Other.png"})",
          "no image file textures/Other.png"},
         {"another kind of file", good,
-         R"({"type": "Texture2D", "name": "T", "width": 64, "height": 64, "image": "Image.jpg"})", "ends in .png"},
+         R"({"type": "Texture2D", "name": "T", "width": 64, "height": 64, "image": "Image.jpg"})",
+         "ends in .png"},
         {"out of the folder", good,
-         R"({"type": "Texture2D", "name": "T", "width": 64, "height": 64, "image": "../assets/t.png"})", ".."},
+         R"({"type": "Texture2D", "name": "T", "width": 64, "height": 64, "image": "../assets/t.png"})",
+         ".."},
     };
 }
 
