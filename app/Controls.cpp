@@ -10,6 +10,7 @@
 #include "engine/ui/UiCall.h"
 #include "kit/DamagePackage.h"
 #include "packages/joystick/TouchButton.h"
+#include "packages/joystick/TouchJoystick.h"
 #include "packages/joystick/VirtualAxes.h"
 
 namespace kosmara::app {
@@ -17,8 +18,21 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;  // frame times compare with a little slack: `at + for` may round
 
-bool IsJoystickAxis(joystick::VirtualAxes& axes, const std::string& name) {
+// A name the on-screen sticks use (the shipped ones, or any a stick has written).
+bool IsJoystickAxisName(joystick::VirtualAxes& axes, const std::string& name) {
     return name == "Manevra" || name == "Horizontal" || name == "Vertical" || axes.Has(name);
+}
+
+// Whether an active, enabled on-screen stick of the scene writes the virtual axis `name`: only then does
+// anything read it as a stick. Without one, "Vertical" is the keyboard's axis (the rover's throttle).
+bool LiveStickPublishes(const engine::World& world, const std::string& name) {
+    bool found = false;
+    world.ForEachOfType(joystick::TouchJoystick::StaticType(), false, [&](engine::Component* c) {
+        const auto& stick = static_cast<const joystick::TouchJoystick&>(*c);
+        found = found ||
+                (stick.isActiveAndEnabled() && (stick.horizontalAxis == name || stick.verticalAxis == name));
+    });
+    return found;
 }
 
 }  // namespace
@@ -61,13 +75,20 @@ bool Controls::Apply(const InputEvent& e) {
         }
         case InputEvent::Kind::Axis: {
             auto& axes = joystick::VirtualAxes::Of(world_);
-            const bool virtualAxis = IsJoystickAxis(axes, e.name);
+            const bool virtualAxis = LiveStickPublishes(world_, e.name);
             if (virtualAxis) {
                 axes.Set(e.name, e.value);
             } else if (input.HasAxis(e.name)) {
                 input.SetAxis(e.name, e.value);
+            } else if (IsJoystickAxisName(axes, e.name)) {
+                world_.log().Warning("input: no on-screen stick in scene " + world_.scenes().ActiveName() +
+                                     " publishes the joystick axis \"" + e.name +
+                                     "\", and there is no input axis of that name");
+                return false;
             } else {
-                world_.log().Warning("input: no axis named \"" + e.name + "\"");
+                world_.log().Warning("input: no input axis named \"" + e.name +
+                                     "\" (and no on-screen stick in scene " + world_.scenes().ActiveName() +
+                                     " publishes one)");
                 return false;
             }
             axes_.erase(e.name);

@@ -101,6 +101,27 @@ TEST_F(DemoScenePlayTest, RoverDemoDrivesForwardWhileWIsHeld) {
     EXPECT_NEAR(wheel[2].get<double>(), end[2].get<double>() + 1.3, 0.3);
 }
 
+// RoverDemo has no on-screen stick: a scripted "Vertical" is the keyboard's axis there, and drives the
+// rover as holding W does. A stick axis that no stick of the scene publishes is a warning that says so.
+TEST_F(DemoScenePlayTest, RoverDemoDrivesOnAScriptedVerticalAxisAndAStickAxisWithoutAStickIsAWarning) {
+    const Json driven = Play("RoverDemo", 3, R"([{"at": 0.5, "axis": "Vertical", "value": 1, "for": 4}])");
+    ASSERT_EQ(code, 0) << stderrText;
+    EXPECT_EQ(errors, 0) << stderrText;
+    const Json* rover = FindObject(driven, "Rover");
+    ASSERT_NE(rover, nullptr);
+    EXPECT_GT((*rover)["position"][2].get<double>(), 5) << "forward";
+
+    PlayOptions o = SceneOptions("RoverDemo", 1);
+    o.quiet = false;
+    o.inputFile = Write("input.json", R"([{"at": 0.5, "axis": "Manevra", "value": 1}])");
+    const Result r = RunnerFixture::Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary.warnings, 1) << r.out;
+    EXPECT_NE(r.out.find("no on-screen stick in scene RoverDemo publishes the joystick axis \"Manevra\""),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace
 
 namespace {
