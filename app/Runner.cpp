@@ -354,10 +354,11 @@ int Runner::Run() {
             if (!(nextDump > t)) nextDump = std::nextafter(t, 1e300);
         }
     }
-    // A hold still down at the end lasted until the end (a scripted one that ended keeps its length).
+    // A hold still down at the end was down through the last frame: its release falls a frame past the
+    // end, or a replay would let go before that frame (a scripted one that ended keeps its length).
     for (auto& [name, index] : openHolds) {
         InputEvent& hold = recorded_.events[index];
-        hold.duration = std::min(hold.duration, world.time().nowPrecise() - hold.at);
+        hold.duration = std::min(hold.duration, world.time().nowPrecise() + dt - hold.at);
     }
 
     RunSummary& s = summary_;

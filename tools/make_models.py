@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the small glTF 2.0 models under content/models/ (run from the repository root).
 
-Each model is a list of convex-ish parts given as point clouds of a hull drawn by hand; faces are
-flat-shaded triangles wound counter-clockwise seen from outside, as glTF wants, in glTF's own
-right-handed space (+y up, +z forward). The engine mirrors x when it reads them.
+Each model is a list of convex parts: hand-drawn point clouds with their faces, or lofts through
+cross-section rings. Every part's faces are flat-shaded triangles wound counter-clockwise seen from
+outside the part, as glTF wants, in glTF's own right-handed space (+y up, +z forward); the engine
+mirrors x when it reads them, which makes them clockwise-front, as its own meshes are. A craft comes
+in one file per material (hull, trim, markings), so each part list is drawn with one material.
 """
 import base64
 import json
@@ -34,6 +36,131 @@ def solid(points, faces):
             n = [-x for x in n]
         tris.append((a, b, c, n))
     return tris
+
+
+def loft(rings):
+    """A convex solid through cross-section rings of equal point counts, closed by flat caps; a ring may
+    shrink to one repeated point (a nose). Each part is turned outward about its own centre."""
+    points = [p for ring in rings for p in ring]
+    n = len(rings[0])
+    faces = []
+    for r in range(len(rings) - 1):
+        for i in range(n):
+            a, b = r * n + i, r * n + (i + 1) % n
+            c, d = (r + 1) * n + (i + 1) % n, (r + 1) * n + i
+            faces += [(a, b, c), (a, c, d)]
+    for r in (0, len(rings) - 1):
+        for i in range(1, n - 1):
+            faces.append((r * n, r * n + i, r * n + i + 1))
+    return solid(points, [f for f in faces if area(*(points[i] for i in f)) > 1e-9])
+
+
+def area(a, b, c):
+    u = [b[i] - a[i] for i in range(3)]
+    v = [c[i] - a[i] for i in range(3)]
+    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+    return math.sqrt(sum(x * x for x in n)) / 2
+
+
+def ring_z(z, rx, ry, sides=8, cx=0.0, cy=0.0):
+    """An elliptic ring of `sides` points across z."""
+    return [[cx + rx * math.cos(2 * math.pi * (i + 0.5) / sides), cy + ry * math.sin(2 * math.pi * (i + 0.5) / sides),
+             z] for i in range(sides)]
+
+
+def wing(root_x, tip_x, root, tip, thickness, y=0.0, dihedral=0.0):
+    """A flat wing panel from x = root_x to tip_x: `root` and `tip` are (front z, back z) of its chord;
+    a diamond cross-section `thickness` thick, its tip lifted by `dihedral`."""
+    def section(x, front, back, lift, t):
+        mid = (front + back) / 2
+        return [[x, y + lift, front], [x, y + lift + t / 2, mid], [x, y + lift, back], [x, y + lift - t / 2, mid]]
+    return loft([section(root_x, root[0], root[1], 0, thickness), section(tip_x, tip[0], tip[1], dihedral,
+                                                                              thickness * 0.5)])
+
+
+def fin(x, z_front, z_back, height, sweep, thickness, y=0.0, lean=0.0):
+    """A vertical fin on (x, y) from z_front to z_back, its top swept back by `sweep`, leaning by `lean`."""
+    mid = (z_front + z_back) / 2
+    base = [[x, y, z_front], [x + thickness / 2, y, mid], [x, y, z_back], [x - thickness / 2, y, mid]]
+    top = [[x + lean, y + height, z_front - sweep], [x + lean + thickness / 4, y + height, mid - sweep * 0.8],
+           [x + lean, y + height, z_back - sweep * 0.6], [x + lean - thickness / 4, y + height, mid - sweep * 0.8]]
+    return loft([base, top])
+
+
+def mirror(tris):
+    """The parts mirrored in x (the other side of a craft), still facing outward."""
+    out = []
+    for a, b, c, n in tris:
+        m = lambda p: [-p[0], p[1], p[2]]
+        out.append((m(a), m(c), m(b), [-n[0], n[1], n[2]]))
+    return out
+
+
+def player_fuselage():
+    """The player's fighter, light grey, in four parts (fuselage, wings, fins, nacelles) so each part's
+    bounds stay tight around it: a long pointed fuselage, swept wings with a slight dihedral, twin canted
+    tail fins and two engine nacelles."""
+    return loft([ring_z(7.0, 0.05, 0.05), ring_z(4.5, 0.7, 0.55), ring_z(1.5, 1.15, 0.9), ring_z(-3.0, 1.2, 0.95),
+                 ring_z(-5.0, 0.9, 0.7)])
+
+
+def player_wings():
+    left = wing(-1.0, -7.0, (1.5, -3.8), (-2.6, -4.3), 0.5, y=-0.2, dihedral=0.5)
+    return left + mirror(left)
+
+
+def player_fins():
+    left = fin(-1.0, -2.2, -4.8, 1.6, 1.3, 0.5, y=0.5, lean=-0.45)
+    return left + mirror(left)
+
+
+def player_nacelles():
+    left = loft([ring_z(-1.5, 0.5, 0.5, 8, -1.1, -0.35), ring_z(-5.2, 0.65, 0.65, 8, -1.1, -0.35),
+                 ring_z(-5.6, 0.55, 0.55, 8, -1.1, -0.35)])
+    return left + mirror(left)
+
+
+def player_trim():
+    """Blue trim: wing-tip stripes and a nose band (drawn just proud of the hull)."""
+    tip = wing(-6.2, -7.15, (-2.1, -4.05), (-2.65, -4.35), 0.62, y=-0.2, dihedral=0.5)
+    band = loft([ring_z(4.9, 0.66, 0.51), ring_z(4.1, 0.8, 0.63)])
+    return band + tip + mirror(tip)
+
+
+def player_fin_caps():
+    cap = fin(-1.45, -3.5, -5.4, 0.5, 0.35, 0.55, y=2.1, lean=-0.12)
+    return cap + mirror(cap)
+
+
+def player_canopy():
+    """A low bubble canopy; its top stays under the cockpit camera's near plane (1.45 up, 0.3 deep)."""
+    return loft([ring_z(3.6, 0.1, 0.05, 8, 0, 0.6), ring_z(2.6, 0.55, 0.4, 8, 0, 0.62), ring_z(0.6, 0.6, 0.42, 8, 0, 0.6),
+                 ring_z(-0.6, 0.3, 0.25, 8, 0, 0.6)])
+
+
+def enemy_hull():
+    """The enemy raider, dark red: a blunt armoured pod, two forward-raking prongs and tall split wing
+    blades, so it reads as a different craft even as a silhouette."""
+    pod = loft([ring_z(3.0, 0.6, 0.5, 6), ring_z(2.0, 1.4, 1.1, 6), ring_z(-1.5, 1.6, 1.2, 6), ring_z(-3.2, 1.0, 0.8, 6)])
+    prong = loft([[[-1.2, 0.3, -1.0], [-1.0, -0.3, -1.0], [-1.6, -0.3, -1.0], [-1.8, 0.3, -1.0]],
+                  [[-2.1, 0.15, 4.8], [-2.0, -0.1, 4.8], [-2.2, -0.1, 4.8], [-2.3, 0.15, 4.8]]])
+    arm = wing(-1.4, -4.2, (0.5, -2.0), (0.2, -1.6), 0.4)
+    blade = loft([[[-4.2, -3.2, 1.2], [-3.9, -3.2, -1.0], [-4.5, -3.2, -1.0]],
+                  [[-4.2, 3.2, 1.2], [-3.9, 3.2, -1.0], [-4.5, 3.2, -1.0]]])
+    side = prong + arm + blade
+    return pod + side + mirror(side)
+
+
+def enemy_markings():
+    """Bright orange markings: blade edges and prong tips, emissive in the material so they stand out
+    against black space."""
+    edge = loft([[[-4.22, -3.3, 1.35], [-4.0, -3.3, 0.9], [-4.45, -3.3, 0.9]],
+                 [[-4.22, 3.3, 1.35], [-4.0, 3.3, 0.9], [-4.45, 3.3, 0.9]]])
+    tip = loft([[[-2.05, 0.2, 3.6], [-1.9, -0.15, 3.6], [-2.25, -0.15, 3.6], [-2.4, 0.2, 3.6]],
+                [[-2.1, 0.17, 4.95], [-2.0, -0.12, 4.95], [-2.2, -0.12, 4.95], [-2.32, 0.17, 4.95]]])
+    chevron = wing(-0.2, -1.5, (2.3, 1.7), (1.6, 1.0), 0.3, y=1.12)
+    side = edge + tip + chevron
+    return side + mirror(side)
 
 
 def dart():
@@ -94,7 +221,18 @@ def write_gltf(path, tris):
         f.write("\n")
 
 
-MODELS = {"content/models/Dart.gltf": dart}
+MODELS = {
+    "content/models/Dart.gltf": dart,
+    "content/models/PlayerFuselage.gltf": player_fuselage,
+    "content/models/PlayerWings.gltf": player_wings,
+    "content/models/PlayerFins.gltf": player_fins,
+    "content/models/PlayerNacelles.gltf": player_nacelles,
+    "content/models/PlayerTrim.gltf": player_trim,
+    "content/models/PlayerFinCaps.gltf": player_fin_caps,
+    "content/models/PlayerCanopy.gltf": player_canopy,
+    "content/models/EnemyHull.gltf": enemy_hull,
+    "content/models/EnemyMarkings.gltf": enemy_markings,
+}
 
 if __name__ == "__main__":
     for path, make in MODELS.items():

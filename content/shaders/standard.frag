@@ -31,7 +31,12 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 normal, float gloss) {
     else n = normalize(n);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - worldPos);
-    vec3 colour = albedo * uAmbient;
+    // Sky ambient: the backdrop's light from above, a dimmer, warmer bounce from below, so the
+    // shadowed side of a craft keeps its shape against black space.
+    vec3 ground = uAmbient * vec3(0.45, 0.38, 0.34);
+    vec3 colour = albedo * mix(ground, uAmbient, 0.5 + 0.5 * n.y);
+    // A rim of the sky's light on edges turned away from the viewer outlines a silhouette.
+    colour += albedo * uAmbient * 0.8 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
         float attenuation = 1.0;

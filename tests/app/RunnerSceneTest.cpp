@@ -290,7 +290,8 @@ TEST_F(RunnerSceneTest, ARecordKeepsTheLengthOfScriptedHoldsAndTheirReleases) {
     EXPECT_EQ(record->events[0].duration, 0.25);  // ended on its own: kept
     EXPECT_EQ(record->events[1].duration, 0.5);   // released early: until its release
     EXPECT_EQ(record->events[2].kind, kosmara::app::InputEvent::Kind::Release);
-    EXPECT_NEAR(record->events[3].duration, 0.2, 1e-5);  // still down at the end: until the end
+    // Still down at the end: through the last frame, so it lets go a frame (1/60 s) past the end.
+    EXPECT_NEAR(record->events[3].duration, 0.2 + 1.0 / 60, 1e-5);
 }
 
 TEST_F(RunnerSceneTest, APointerClickReachesTheObjectUnderIt) {

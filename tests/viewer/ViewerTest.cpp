@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/Engine.h"
+#include "engine/content/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSkybox.h"
 #include "engine/render/Light.h"
@@ -244,6 +245,70 @@ TEST_F(ViewerTest, ATexturedFaceShowsItsImageAndFarDetailAveragesInLight) {
     const Image image = Draw();
     EXPECT_NEAR(Brightness(image, kWidth / 2 - 24, kHeight / 2), 188, 12);
     EXPECT_NEAR(Brightness(image, kWidth / 2 + 24, kHeight / 2), 128, 3);
+}
+
+// The shipped craft at combat ranges, on black, under a key light, at 640 x 360: a ship's shape at
+// 50 units, and at 250 still a red craft whose orange markings and engine glow show.
+class CraftViewTest : public ViewerTest {
+protected:
+    static constexpr int kW = 640, kH = 360;
+
+    Image ShowCraft(const char* model, float distance) {
+        viewer->Resize(kW, kH);
+        world->screen().width = kW;
+        world->screen().height = kH;
+        Camera& camera = MakeCamera({0, 3, -distance}, {0, 0, 0});
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = Color(0, 0, 0, 1);
+        camera.fieldOfView = 60;
+        SceneObject& sun = Make("Sun");
+        sun.transform().SetEulerAngles({35, -40, 0});
+        sun.AddComponent<Light>().lightType = LightType::Directional;
+        const SceneObject* craft = world->resources().Load(model);
+        EXPECT_TRUE(craft) << model;
+        if (craft) world->Instantiate(craft, Vector3(0, 0, 0), Quaternion::Euler(10, 150, 0));
+        return Draw();
+    }
+
+    struct Count {
+        int lit = 0, red = 0, orange = 0;
+    };
+    static Count CountPixels(const Image& image) {
+        Count c;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.at(x, y);
+                c.lit += p[0] + p[1] + p[2] > 60;
+                c.red += p[0] > 60 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
+                c.orange += p[0] > 200 && p[1] > 90 && p[2] < 110;
+            }
+        return c;
+    }
+};
+
+TEST_F(CraftViewTest, AnEnemyAtFiftyUnitsIsARedShipWithMarkings) {
+    const Image image = ShowCraft("Models/EnemyFighter", 50);
+    const Count c = CountPixels(image);
+    EXPECT_GT(c.red, 200);
+    EXPECT_GT(c.orange, 40);
+    EXPECT_LT(c.lit, kW * kH / 8);  // a ship in the middle, not a slab across the frame
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "enemy_at_50"));
+}
+
+TEST_F(CraftViewTest, AnEnemyAtTwoHundredFiftyUnitsStillShowsItsColoursAgainstBlack) {
+    const Image image = ShowCraft("Models/EnemyFighter", 250);
+    const Count c = CountPixels(image);
+    EXPECT_GT(c.red, 15);
+    EXPECT_GT(c.orange, 3);
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "enemy_at_250"));
+}
+
+TEST_F(CraftViewTest, ThePlayersCraftAtFiftyUnitsIsLightAndNotRed) {
+    const Image image = ShowCraft("Models/PlayerFighter", 50);
+    const Count c = CountPixels(image);
+    EXPECT_GT(c.lit, 500);
+    EXPECT_LT(c.red, c.lit / 20);
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "player_at_50"));
 }
 
 TEST_F(ViewerTest, AMeshWithoutAMaterialDrawsLitWhiteNotBlack) {
