@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Cadence.h"
 #include "app/FrameSize.h"
 #include "app/PlayCommand.h"
 #include "app/Runner.h"
@@ -58,7 +59,7 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
     if (!viewer->setupWarning().empty()) std::cerr << "kosmara render: " << viewer->setupWarning() << "\n";
 
     Runner runner(play, std::cout, std::cerr);
-    double next = 0;
+    Cadence frames(r.every, 0);
     int written = 0;
     bool failed = false;
     kosmara::viewer::Image image;
@@ -68,17 +69,9 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
         world.screen().height = height;
     };
     hooks.afterFrame = [&](engine::World& world, int64_t) {
-        const double now = world.time().nowPrecise();
-        if (failed || now + 1e-9 < next) return;
-        // Named after the last multiple of --every this frame reached; the next is the one after it,
-        // computed rather than stepped to: a tiny --every would take billions of steps per frame.
-        const double slot = std::floor((now + 1e-9) / r.every);
-        double label = slot * r.every;
-        next = (slot + 1) * r.every;
-        if (!std::isfinite(label) || !std::isfinite(next)) {  // too small to count in: every frame
-            label = now;
-            next = 0;
-        }
+        // Named after the multiple of --every this frame takes.
+        double label = 0;
+        if (failed || !frames.Take(world.time().nowPrecise(), world.time().delta(), label)) return;
         viewer->Draw(world);
         viewer->ReadPixels(image);
         const std::string path = (std::filesystem::path(r.outDir) / FrameName(label)).string();

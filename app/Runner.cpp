@@ -13,6 +13,7 @@
 
 #include "app/AllTypes.h"
 #include "app/BotPilot.h"
+#include "app/Cadence.h"
 #include "app/Controls.h"
 #include "app/FrameStats.h"
 #include "app/RunFiles.h"
@@ -257,7 +258,7 @@ int Runner::Run() {
     const double stopAt = options_.seconds * (1 - 1e-6);
     FrameStats frameMs;
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
-    double nextDump = options_.dumpEvery > 0 ? options_.dumpEvery : 1e300;
+    Cadence dumps(options_.dumpEvery, options_.dumpEvery > 0 ? options_.dumpEvery : 1e300);
     int code = 0;  // 1 once an output could not be written
     // After one dump fails (a full disk) no more are tried: the run goes on, and ends with exit 1.
     bool dumpsStopped = false;
@@ -345,14 +346,8 @@ int Runner::Run() {
             if (!options_.quiet) out_ << Stamp(world.time().nowPrecise()) << "hud: " << hud << "\n";
             nextHud += options_.hudEvery;
         }
-        if (world.time().nowPrecise() + 1e-9 >= nextDump) {
+        if (double due; dumps.Take(world.time().nowPrecise(), world.time().delta(), due))
             dump(SceneDump::TimedPath(options_.dumpFile, world.time().nowPrecise()));
-            // One dump per frame at most, however short the period.
-            // Skips whole periods at once; a period too small to add to the time still moves on.
-            const double t = world.time().nowPrecise() + 1e-9;
-            nextDump += (std::floor((t - nextDump) / options_.dumpEvery) + 1) * options_.dumpEvery;
-            if (!(nextDump > t)) nextDump = std::nextafter(t, 1e300);
-        }
     }
     // A hold still down at the end was down through the last frame: its release falls a frame past the
     // end, or a replay would let go before that frame (a scripted one that ended keeps its length).

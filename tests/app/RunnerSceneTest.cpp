@@ -1,6 +1,7 @@
 // The runner in a named scene: starting by name, the refusals, and scripted keys and pointer clicks
 // reaching behaviours of a probe scene on exactly the frames they should.
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,24 @@ TEST_F(RunnerSceneTest, TimedDumpsCarryTheGameTimeInTheirNames) {
     Result refused = Play(alone);
     EXPECT_EQ(refused.code, 2);
     EXPECT_NE(refused.err.find("--dump-every needs --dump FILE"), std::string::npos) << refused.err;
+}
+
+// At 25 fps the game time after 25 frames of 0.04f is 0.99999998: that frame is the one-second dump.
+TEST_F(RunnerSceneTest, TimedDumpsAt25FpsAreTakenOnTheFramesOfWholeSeconds) {
+    PlayOptions o = Options("GameScene", 2.5);
+    o.fps = 25;
+    o.dumpFile = (dir_ / "scene.json").string();
+    o.dumpEvery = 1;
+    Result r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (int second : {1, 2}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "scene-%04d.000.json", second);
+        ASSERT_TRUE(fs::exists(dir_ / name)) << name;
+        const nlohmann::json dump = nlohmann::json::parse(ReadFile(dir_ / name));
+        EXPECT_EQ(dump["frame"], 25 * second) << name;
+        EXPECT_NEAR(dump["time"].get<double>(), second, 1e-6) << name;
+    }
 }
 
 TEST_F(RunnerSceneTest, AHeldKeyReadsHeldOnExactlyTheFramesOfItsHold) {
