@@ -9,11 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/BindingsCheck.h"
 #include "app/ContentFiles.h"
 #include "app/MissionCallCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/World.h"
+#include "packages/joystick/ControlBindings.h"
 
 namespace kosmara::app {
 
@@ -66,6 +68,8 @@ int CheckCommand::Run(std::ostream& out) {
         report(world.resources().CheckTemplate(path));
     }
     report(MissionCallCheck::Run(root, scenes, templates));
+    if (std::error_code e; fs::exists(root / joystick::ControlBindings::kFile, e)) ++files;
+    report(BindingsCheck::Run(root, scenes));
     out << "checked " << files << " files in " << root.string() << ": " << errors
         << (errors == 1 ? " error" : " errors");
     if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");

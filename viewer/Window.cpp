@@ -122,6 +122,65 @@ int ButtonOf(uint8_t sdlButton) {
     }
 }
 
+// SDL's game-controller layout is the engine's; both follow the common twin-stick pad.
+std::optional<engine::GamepadButton> PadButtonOf(uint8_t b) {
+    using engine::GamepadButton;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return GamepadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<engine::GamepadAxis> PadAxisOf(uint8_t a) {
+    using engine::GamepadAxis;
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
@@ -150,6 +209,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
+    // A pad is a bonus: without the subsystem the keyboard and mouse still play. Pads already plugged
+    // in arrive as device-added events, as hot-plugged ones do.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     std::unique_ptr<Window> w(new Window());
     w->window_ = window;
     w->context_ = context;
@@ -199,6 +261,33 @@ Window::Events Window::Poll(engine::Input& input) {
                     input.PressMouseButton(ButtonOf(e.button.button));
                 else
                     input.ReleaseMouseButton(ButtonOf(e.button.button));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+                    SDL_GameControllerClose(pad);
+                    // An unplugged pad lets go of everything it held.
+                    for (int b = 0; b < engine::kGamepadButtonCount; ++b)
+                        input.ReleaseGamepadButton(static_cast<engine::GamepadButton>(b));
+                    for (int a = 0; a < engine::kGamepadAxisCount; ++a)
+                        input.SetGamepadAxis(static_cast<engine::GamepadAxis>(a), 0);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto b = PadButtonOf(e.cbutton.button)) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                        input.PressGamepadButton(*b);
+                    else
+                        input.ReleaseGamepadButton(*b);
+                    out.padUsed = true;
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (auto a = PadAxisOf(e.caxis.axis))
+                    input.SetGamepadAxis(*a, static_cast<float>(e.caxis.value) / 32767.0f);
                 break;
             case SDL_MOUSEWHEEL:
                 input.AddScroll(static_cast<float>(e.wheel.y));

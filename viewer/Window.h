@@ -1,5 +1,6 @@
 // A desktop window with an OpenGL 3.3 core context (SDL2): its keyboard, mouse and touch events are fed
-// to a world's input service, in the engine's own key names and screen pixels from the top-left.
+// to a world's input service, in the engine's own key names and screen pixels from the top-left, and
+// so are a game controller's buttons and axes (SDL's game-controller API, hot-plugged).
 #pragma once
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ public:
         bool quit = false;        // the window was closed
         bool screenshot = false;  // F12 went down
         bool resized = false;
+        bool padUsed = false;  // a gamepad button changed
     };
     // Handles every pending event, feeding `input`.
     Events Poll(engine::Input& input);

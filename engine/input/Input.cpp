@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/World.h"
@@ -42,7 +43,7 @@ void Input::SetConfig(const InputConfig& config) {
         buttonIndex_.emplace(config_.buttons[i].name, static_cast<int>(i));
     axes_.assign(config_.axes.size(), AxisState{});
     buttons_.assign(config_.buttons.size(), ButtonState{});
-    transitioned_.assign(static_cast<size_t>(kKeyCount + kPointerButtons) + buttons_.size(), 0);
+    transitioned_.assign(static_cast<size_t>(kNamedButtonChannel) + buttons_.size(), 0);
 }
 
 // ---- Frame
@@ -51,6 +52,8 @@ void Input::BeginFrame(float unscaledDelta) {
     for (Edge& e : key_)
         e.down = e.up = false;
     for (Edge& e : pointer_)
+        e.down = e.up = false;
+    for (Edge& e : gamepad_)
         e.down = e.up = false;
     mouseDelta_ = Vector2::zero();
     scroll_ = Vector2::zero();
@@ -96,8 +99,12 @@ int Input::Channel(const InputEvent& e) const {
         case InputEventKind::ButtonPress:
         case InputEventKind::ButtonRelease: {
             auto it = buttonIndex_.find(e.name);
-            return it == buttonIndex_.end() ? -1 : kKeyCount + kPointerButtons + it->second;
+            return it == buttonIndex_.end() ? -1 : kNamedButtonChannel + it->second;
         }
+        case InputEventKind::GamepadPress:
+        case InputEventKind::GamepadRelease:
+            return e.button >= 0 && e.button < kGamepadButtonCount ? kKeyCount + kPointerButtons + e.button
+                                                                   : -1;
         default:
             return -1;
     }
@@ -149,10 +156,22 @@ void Input::Apply(InputEvent& e) {
             ButtonState& s = buttons_[static_cast<size_t>(b)];
             if (s.scripted == press) return;
             s.scripted = press;
-            transitioned_[static_cast<size_t>(kKeyCount + kPointerButtons + b)] = 1;
+            transitioned_[static_cast<size_t>(kNamedButtonChannel + b)] = 1;
             frameEvents_.push_back(e);
             return;
         }
+        case InputEventKind::GamepadPress:
+        case InputEventKind::GamepadRelease:
+            if (e.button < 0 || e.button >= kGamepadButtonCount) return;
+            edge(gamepad_[static_cast<size_t>(e.button)], e.kind == InputEventKind::GamepadPress,
+                 kKeyCount + kPointerButtons + e.button);
+            return;
+        case InputEventKind::GamepadAxisSet:
+            if (e.button < 0 || e.button >= kGamepadAxisCount) return;
+            gamepadAxes_[static_cast<size_t>(e.button)] =
+                std::isfinite(e.value) ? std::clamp(e.value, -1.0f, 1.0f) : 0;
+            frameEvents_.push_back(e);
+            return;
         case InputEventKind::AxisSet:
         case InputEventKind::AxisClear: {
             const int a = FindAxis(e.name);

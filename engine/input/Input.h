@@ -69,6 +69,14 @@ public:
     // The configured axis and button names, in no particular order (to check names given from outside).
     std::vector<std::string> AxisNames() const { return NamesOf(axisIndex_); }
     std::vector<std::string> ButtonNames() const { return NamesOf(buttonIndex_); }
+    // Gamepad: buttons with edges like keys; axes as the pad last reported them (0 without a pad).
+    bool GetGamepadButton(GamepadButton b) const { return gamepad_[GamepadIndex(b)].held; }
+    bool GetGamepadButtonDown(GamepadButton b) const { return gamepad_[GamepadIndex(b)].down; }
+    bool GetGamepadButtonUp(GamepadButton b) const { return gamepad_[GamepadIndex(b)].up; }
+    float GetGamepadAxis(GamepadAxis a) const {
+        const auto i = static_cast<size_t>(a);
+        return i < gamepadAxes_.size() ? gamepadAxes_[i] : 0.0f;
+    }
     // The events applied in this frame, in order, with pointer positions filled in (the GUI passes
     // are made from them).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
@@ -82,6 +90,9 @@ public:
     void SetMousePosition(Vector2 position) { Queue(InputEvent::PointerTo(position)); }
     void MoveMouse(Vector2 delta) { Queue(InputEvent::PointerBy(delta)); }
     void AddScroll(float notches) { Queue(InputEvent::Scrolled(notches)); }
+    void PressGamepadButton(GamepadButton b) { Queue(InputEvent::GamepadPressed(b)); }
+    void ReleaseGamepadButton(GamepadButton b) { Queue(InputEvent::GamepadReleased(b)); }
+    void SetGamepadAxis(GamepadAxis a, float value) { Queue(InputEvent::GamepadAxisTo(a, value)); }
     // Holds a named button as if one of its keys were held.
     void PressButton(std::string name) { Queue(InputEvent::ButtonPressed(std::move(name))); }
     void ReleaseButton(std::string name) { Queue(InputEvent::ButtonReleased(std::move(name))); }
@@ -124,6 +135,12 @@ private:
         return i < static_cast<size_t>(kKeyCount) ? i : 0;
     }
     static bool ValidPointer(int b) { return b >= 0 && b < kPointerButtons; }
+    static size_t GamepadIndex(GamepadButton b) {
+        const auto i = static_cast<size_t>(b);
+        return i < static_cast<size_t>(kGamepadButtonCount) ? i : 0;
+    }
+    // Channels (transitioned_): keys, pointer buttons, gamepad buttons, then the named buttons.
+    static constexpr int kNamedButtonChannel = kKeyCount + kPointerButtons + kGamepadButtonCount;
     // Index into transitioned_ of the thing an event changes; -1 for events that are not edges.
     template <class Index>
     static std::vector<std::string> NamesOf(const Index& index) {
@@ -148,6 +165,8 @@ private:
 
     std::array<Edge, kKeyCount> key_{};
     std::array<Edge, kPointerButtons> pointer_{};
+    std::array<Edge, kGamepadButtonCount> gamepad_{};
+    std::array<float, kGamepadAxisCount> gamepadAxes_{};
     Vector2 mousePosition_, mouseDelta_, scroll_;
 
     std::vector<InputEvent> queue_;    // from setters since the last frame

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 #include "engine/math/Vector2.h"
 
@@ -21,6 +22,9 @@ enum class InputEventKind : uint8_t {
     ButtonRelease,
     AxisSet,  // the named axis `name` reads `value` (raw and smoothed) until cleared
     AxisClear,
+    GamepadPress,    // gamepad button `button` goes down
+    GamepadRelease,  // gamepad button `button` goes up
+    GamepadAxisSet,  // gamepad axis `button` reads `value`
 };
 
 struct InputEvent {
@@ -69,6 +73,17 @@ struct InputEvent {
         return e;
     }
     static InputEvent AxisCleared(std::string n) { return Named(InputEventKind::AxisClear, std::move(n)); }
+    static InputEvent GamepadPressed(GamepadButton b) {
+        return WithButton(InputEventKind::GamepadPress, static_cast<int>(b));
+    }
+    static InputEvent GamepadReleased(GamepadButton b) {
+        return WithButton(InputEventKind::GamepadRelease, static_cast<int>(b));
+    }
+    static InputEvent GamepadAxisTo(GamepadAxis a, float v) {
+        InputEvent e = WithButton(InputEventKind::GamepadAxisSet, static_cast<int>(a));
+        e.value = v;
+        return e;
+    }
 
 private:
     static InputEvent WithKey(InputEventKind kind, Key k) {

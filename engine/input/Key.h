@@ -26,7 +26,7 @@
     KEY_(F1) KEY_(F2) KEY_(F3) KEY_(F4) KEY_(F5) KEY_(F6) KEY_(F7) KEY_(F8) KEY_(F9) KEY_(F10) KEY_(F11)    \
     KEY_(F12)                                                                                               \
     KEY_(Minus) KEY_(Equals) KEY_(LeftBracket) KEY_(RightBracket) KEY_(Semicolon) KEY_(Quote) KEY_(Comma)   \
-    KEY_(Period) KEY_(Slash) KEY_(Backslash) KEY_(BackQuote)
+    KEY_(Period) KEY_(Slash) KEY_(Backslash) KEY_(BackQuote) KEY_(Pause)
 // clang-format on
 
 namespace engine {

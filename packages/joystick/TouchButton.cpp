@@ -4,6 +4,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiCanvas.h"
+#include "packages/joystick/DesktopControls.h"
 
 namespace joystick {
 
@@ -16,14 +18,21 @@ void TouchButton::Fields(engine::FieldVisitor& f) {
 
 void TouchButton::OnUpdate() {
     engine::Input& in = world().input();
+    const bool bound = DesktopControls::Of(world()).ButtonHeld(object().name());
+    const bool boundDown = bound && !boundHeld_;
+    boundHeld_ = bound;
     if (!pressed_) {
-        if (in.GetMouseButtonDown(0) && area.Contains(in.mousePosition())) {
+        const engine::Vector2 pointer = engine::UiCanvas::For(world().screen()).ToCanvas(in.mousePosition());
+        if (in.GetMouseButtonDown(0) && area.Contains(pointer)) {
             Press();
-            byPointer_ = true;
+            by_ = By::Pointer;
+        } else if (boundDown) {
+            Press();
+            by_ = By::Binding;
         }
         return;
     }
-    if (byPointer_ && !in.GetMouseButton(0)) Release();
+    if ((by_ == By::Pointer && !in.GetMouseButton(0)) || (by_ == By::Binding && !bound)) Release();
 }
 
 void TouchButton::OnDisable() {
@@ -33,14 +42,14 @@ void TouchButton::OnDisable() {
 void TouchButton::Press() {
     if (pressed_) return;
     pressed_ = true;
-    byPointer_ = false;
+    by_ = By::Code;
     onPress.Invoke(*this, "onPress");
 }
 
 void TouchButton::Release() {
     if (!pressed_) return;
     pressed_ = false;
-    byPointer_ = false;
+    by_ = By::Code;
     onRelease.Invoke(*this, "onRelease");
 }
 

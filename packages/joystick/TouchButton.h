@@ -4,10 +4,12 @@
 //   { "area": [...], "onPress": ["PlayerController.FireOn()"], "onRelease": ["PlayerController.FireOff()"] }
 // and a call whose receiver is missing (no craft yet) is skipped with the UI's warning.
 //
-// A press of the primary pointer button inside `area` presses it; the pointer button's release
-// (anywhere) releases it. Press() and Release() do the same from code (the runner's bot); a press from
-// code is not released by the pointer. A pressed button that is disabled or destroyed releases first,
-// so a hidden fire button never keeps firing. Runs in OnUpdate.
+// A press of the primary pointer button inside `area` (UI canvas pixels, as the stick's) presses it;
+// the pointer button's release (anywhere) releases it. A desktop binding of the button's object name
+// (DesktopControls) presses it when it goes down and releases it when no bound input holds it. Press() and
+// Release() do the same from code (the runner's bot); a press from code is not released by the pointer. A
+// pressed button that is disabled or destroyed releases first, so a hidden fire button never keeps firing.
+// Runs in OnUpdate.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -19,7 +21,7 @@ namespace joystick {
 class TouchButton : public engine::Behaviour {
     KOSMARA_COMPONENT(TouchButton, engine::Behaviour)
 
-    engine::Rect area{1600, 760, 240, 240};  // screen pixels from the top-left
+    engine::Rect area{1600, 760, 240, 240};  // canvas pixels from the top-left
     engine::UiEvent onPress;
     engine::UiEvent onRelease;
 
@@ -35,8 +37,10 @@ public:
     bool pressed() const { return pressed_; }
 
 private:
+    enum class By { Code, Pointer, Binding };
     bool pressed_ = false;
-    bool byPointer_ = false;
+    By by_ = By::Code;        // what pressed it, and so what releases it
+    bool boundHeld_ = false;  // a binding held it in the last update
 };
 
 }  // namespace joystick

@@ -7,6 +7,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiCanvas.h"
+#include "packages/joystick/DesktopControls.h"
 #include "packages/joystick/VirtualAxes.h"
 
 namespace joystick {
@@ -41,14 +43,24 @@ Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {
 
 void TouchJoystick::OnUpdate() {
     engine::Input& in = world().input();
-    if (!grabbed_ && in.GetMouseButtonDown(0) && area.Contains(in.mousePosition())) grabbed_ = true;
-    if (!grabbed_) return;
+    const Vector2 pointer = engine::UiCanvas::For(world().screen()).ToCanvas(in.mousePosition());
+    if (!grabbed_ && in.GetMouseButtonDown(0) && area.Contains(pointer)) grabbed_ = true;
+    if (!grabbed_) {
+        // Keys and a pad push the stick as a thumb would; once they let go it centres, and then it is
+        // left alone again.
+        const Vector2 bound = DesktopControls::Of(world()).StickValue(object().name());
+        const bool pushed = bound.x != 0 || bound.y != 0;
+        if (pushed || boundPush_) Write(bound);
+        boundPush_ = pushed;
+        return;
+    }
+    boundPush_ = false;
     if (!in.GetMouseButton(0)) {
         grabbed_ = false;
         Write(Vector2::zero());
         return;
     }
-    Write(ValueAt(in.mousePosition()));
+    Write(ValueAt(pointer));
 }
 
 void TouchJoystick::OnDisable() {

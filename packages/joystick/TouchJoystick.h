@@ -1,10 +1,12 @@
 // An on-screen stick: a screen rectangle that turns the pointer held on it into two virtual axes.
 //
-// A press of the primary pointer button inside `area` grabs the stick; while the button stays held
-// the pointer's offset from the rectangle's centre, relative to its half size, is written to the
-// axes (x to the right, y up the screen), limited to the unit circle, with a radial dead zone. On
-// release, or when the stick is disabled, both axes go back to 0. While not grabbed it writes
-// nothing, so scripted axis values are left alone. Runs in OnUpdate.
+// `area` is in UI canvas pixels (engine/ui/UiCanvas.h: 1920 x 1080, scaled to fit the screen), so the
+// stick stays where it is drawn in any window. A press of the primary pointer button inside it grabs the
+// stick; while the button stays held the pointer's offset from the rectangle's centre, relative to its half
+// size, is written to the axes (x to the right, y up the screen), limited to the unit circle, with a radial
+// dead zone. On release, or when the stick is disabled, both axes go back to 0. While not grabbed, the
+// desktop bindings of the stick's object name (DesktopControls) push it; with none held it writes nothing, so
+// scripted axis values are left alone. Runs in OnUpdate.
 #pragma once
 #include <string>
 
@@ -17,7 +19,7 @@ namespace joystick {
 class TouchJoystick : public engine::Behaviour {
     KOSMARA_COMPONENT(TouchJoystick, engine::Behaviour)
 
-    engine::Rect area{40, 680, 360, 360};       // screen pixels from the top-left
+    engine::Rect area{40, 680, 360, 360};       // canvas pixels from the top-left
     std::string horizontalAxis = "Horizontal";  // empty: not written
     std::string verticalAxis = "Vertical";      // empty: not written
     float deadZone = 0.1f;                      // share of the radius that reads 0
@@ -32,12 +34,13 @@ public:
     bool grabbed() const { return grabbed_; }
     // The last value written, x and y in [-1, 1].
     engine::Vector2 value() const { return value_; }
-    // The stick value for a pointer at `pointer` (screen pixels), without writing anything.
+    // The stick value for a pointer at `pointer` (canvas pixels), without writing anything.
     engine::Vector2 ValueAt(engine::Vector2 pointer) const;
 
 private:
     void Write(engine::Vector2 v);
     bool grabbed_ = false;
+    bool boundPush_ = false;  // the bindings pushed it in the last update
     engine::Vector2 value_;
 };
 

@@ -115,6 +115,47 @@ TEST_F(CheckCommandTest, MissionCallsMustNameAMissionTemplateAndTheGameSceneItsF
     EXPECT_EQ(Run(root_), 0) << out_.str();
 }
 
+// Desktop bindings act in scenes with on-screen controls; there they must not take an input that a
+// component of the scene (or of a mission it loads) reads, and each input binds one action.
+TEST_F(CheckCommandTest, DesktopBindingsThatClashAreLocatedErrors) {
+    kosmara::app::RegisterAllTypes();
+    Write("build.json", R"({"scenes": ["Menu", "GameScene"]})");
+    Write("scenes/GameScene.json", R"([
+      {"name": "Bootstrap", "components": [{"type": "LoadGameSceneWithPrefab"}]},
+      {"name": "HUD", "components": [{"type": "GameUI"}]},
+      {"name": "Stick", "components": [{"type": "TouchJoystick"}]},
+      {"name": "Fire", "components": [{"type": "TouchButton"}]}])");
+    Write(
+        "resources/Prefab/Scenes/MainMenu.json",
+        R"({"name": "Training", "children": [{"name": "Views", "components": [{"type": "ViewSwitcher", "SwitchKey": "V"}]}]})");
+    // The menu reads F1 and has no on-screen controls: bindings are not active there.
+    Write("scenes/Menu.json",
+          R"([{"name": "Panel", "components": [{"type": "Vantrel.Kosmara.SpaceSceneSwitcherDemoGUI"}]}])");
+    Write("settings/controls.json", R"({"actions": [
+      {"action": "Up", "control": "Stick", "push": "up", "keys": ["UpArrow", "Escape"]},
+      {"action": "Fire", "control": "Fire", "keys": ["Space", "V", "F1"]},
+      {"action": "Again", "control": "Fire", "keys": ["Space"]},
+      {"action": "Boost", "control": "Boost", "keys": ["B"]}]})");
+    EXPECT_EQ(Run(root_), 1);
+    const std::string out = out_.str();
+    for (const char* line : {
+             "settings/controls.json: /actions/2/keys/0: Space is already bound to \"Fire\" (/actions/1); "
+             "bind it to "
+             "one action only\n",
+             "settings/controls.json: /actions/0/keys/1: Escape is read by GameUI in scene GameScene; bind "
+             "\"Up\" to "
+             "another key\n",
+             "settings/controls.json: /actions/1/keys/1: V is read by ViewSwitcher in scene GameScene; bind "
+             "\"Fire\" "
+             "to another key\n",
+             "settings/controls.json: /actions/3/control: no scene holds an on-screen control named "
+             "\"Boost\"",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("F1"), std::string::npos) << "the menu's own keys are no concern of the bindings";
+    EXPECT_NE(out.find(": 4 errors"), std::string::npos) << out;
+}
+
 TEST_F(CheckCommandTest, AMissingContentFolderIsItsOwnFailure) {
     EXPECT_EQ(Run(root_ / "nope"), 2);
     EXPECT_EQ(out_.str(), "kosmara check: no content folder at " + Root() + "/nope\n");

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "packages/PackageTypes.h"
+#include "packages/joystick/DesktopControls.h"
 #include "packages/joystick/TouchButton.h"
 #include "packages/joystick/TouchJoystick.h"
 #include "packages/joystick/VirtualAxes.h"
@@ -35,6 +36,8 @@ protected:
             .Register<FireReceiver>("FireReceiver")
             .Method("FireOn", &FireReceiver::FireOn)
             .Method("FireOff", &FireReceiver::FireOff);
+        // The pointer alone: the shipped desktop bindings would let a click on open space fire.
+        joystick::DesktopControls::Of(*world).SetBindings({});
     }
     VirtualAxes& Axes() { return VirtualAxes::Of(*world); }
     void PressAt(float x, float y) {
