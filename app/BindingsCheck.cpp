@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
 #include "engine/input/InputConfig.h"
 #include "packages/joystick/ControlBindings.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
 
 namespace kosmara::app {

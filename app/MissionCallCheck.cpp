@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/content/JsonPointer.h"
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonPointer.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
 #include "engine/ui/UiCall.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/Engine.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Texture2D.h"
 

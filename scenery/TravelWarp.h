@@ -16,7 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 namespace engine {
 class AudioSource;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 namespace kosmara::viewer {
 

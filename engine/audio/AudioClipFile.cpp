@@ -8,7 +8,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "engine/content/ContentPath.h"
+#include "engine/data/ContentPath.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClipFile.h"
 #include "engine/content/GltfMesh.h"
 #include "engine/content/PngTexture.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/content/ErrorList.h"
+#include "engine/data/ErrorList.h"
 #include "engine/content/FieldReader.h"
-#include "engine/content/JsonPointer.h"
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonPointer.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 

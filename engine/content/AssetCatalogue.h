@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/ContentError.h"
+#include "engine/data/ContentError.h"
 #include "engine/core/Asset.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // then resolve references, so a reference may point anywhere in the file.
 #include "engine/content/ContentLoader.h"
 
-#include "engine/content/ContentPath.h"
-#include "engine/content/JsonPointer.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/JsonPointer.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TemplateCopy.h"
 #include "engine/core/Asset.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/content/ContentKind.h"
-#include "engine/content/ErrorList.h"
+#include "engine/data/ErrorList.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/LoadedContent.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/content/JsonPointer.h"
+#include "engine/data/JsonPointer.h"
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/content/ContentRef.h"
-#include "engine/content/ErrorList.h"
-#include "engine/content/JsonText.h"
+#include "engine/data/ErrorList.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/Fields.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
-#include "engine/content/ContentPath.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/Mesh.h"
 
 namespace engine {
 

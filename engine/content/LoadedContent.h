@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/ContentError.h"
+#include "engine/data/ContentError.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/content/ContentPath.h"
+#include "engine/data/ContentPath.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/content/ContentPath.h"
+#include "engine/data/ContentPath.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 

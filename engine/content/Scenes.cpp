@@ -5,10 +5,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/content/ContentPath.h"
-#include "engine/content/ErrorList.h"
-#include "engine/content/JsonPointer.h"
-#include "engine/content/JsonText.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/ErrorList.h"
+#include "engine/data/JsonPointer.h"
+#include "engine/data/JsonText.h"
 #include "engine/content/Resources.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"

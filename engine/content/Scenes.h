@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/ContentError.h"
+#include "engine/data/ContentError.h"
 
 namespace engine {
 

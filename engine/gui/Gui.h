@@ -22,7 +22,7 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/ScaleMode.h"
 #include "engine/math/Rect.h"
-#include "engine/ui/UiCanvas.h"
+#include "engine/gui/UiCanvas.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 namespace engine {
 

@@ -24,7 +24,7 @@
 #include "engine/physics/ColliderFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerQuery.h"
-#include "engine/render/Ray.h"
+#include "engine/data/Ray.h"
 
 namespace engine {
 

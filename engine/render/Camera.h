@@ -10,7 +10,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraClearFlags.h"
-#include "engine/render/Ray.h"
+#include "engine/data/Ray.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 namespace engine {
 

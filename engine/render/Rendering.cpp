@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/content/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -16,7 +16,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiCanvas.h"
+#include "engine/gui/UiCanvas.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
 
 namespace joystick {

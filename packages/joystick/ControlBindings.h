@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentError.h"
+#include "engine/data/ContentError.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiCanvas.h"
+#include "engine/gui/UiCanvas.h"
 #include "packages/joystick/DesktopControls.h"
 #include "packages/joystick/VirtualAxes.h"
 

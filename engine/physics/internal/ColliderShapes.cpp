@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 namespace engine {
 namespace {

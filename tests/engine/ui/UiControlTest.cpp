@@ -5,7 +5,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
-#include "engine/ui/UiCanvas.h"
+#include "engine/gui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiSlider.h"

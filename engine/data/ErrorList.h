@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentError.h"
+#include "engine/data/ContentError.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Resource path checks: purely lexical first, then a containment check on the resolved file.
-#include "engine/content/ContentPath.h"
+#include "engine/data/ContentPath.h"
 
 #include <system_error>
 

@@ -1,5 +1,5 @@
 // Mesh data checks, bounds and normals, and the built-in shapes.
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 #include <cmath>
 

@@ -10,9 +10,9 @@
 #include "engine/core/Asset.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Bounds.h"
-#include "engine/render/MeshError.h"
-#include "engine/render/PrimitiveType.h"
+#include "engine/data/Bounds.h"
+#include "engine/data/MeshError.h"
+#include "engine/data/PrimitiveType.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // Pre-scan (UTF-8, depth) and a SAX builder that refuses duplicate keys.
-#include "engine/content/JsonText.h"
+#include "engine/data/JsonText.h"
 
 #include <vector>
 
-#include "engine/content/JsonPointer.h"
+#include "engine/data/JsonPointer.h"
 #include "engine/core/Utf8.h"
 
 namespace engine {

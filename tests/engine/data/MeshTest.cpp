@@ -1,6 +1,6 @@
 // Mesh data checks (refusals leave the mesh unchanged), bounds, normals, built-in shapes and the path
 // content takes through Fields.
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Resource path rules, checked before any file system access.
 #include <gtest/gtest.h>
 
-#include "engine/content/ContentPath.h"
+#include "engine/data/ContentPath.h"
 
 using engine::ContentPath;
 

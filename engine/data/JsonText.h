@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ContentError.h"
+#include "engine/data/ContentError.h"
 
 namespace engine {
 
