@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonText.h"
 #include "engine/input/InputConfig.h"
 #include "packages/joystick/ControlBindings.h"
 

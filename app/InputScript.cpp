@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonText.h"
 
 namespace kosmara::app {
 namespace {

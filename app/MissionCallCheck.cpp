@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/core/TextFile.h"
 #include "engine/data/JsonPointer.h"
 #include "engine/data/JsonText.h"
-#include "engine/core/TextFile.h"
 #include "engine/ui/UiCall.h"
 
 namespace kosmara::app {

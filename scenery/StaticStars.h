@@ -2,8 +2,8 @@
 // a star material, kept at the origin and unrotated while the camera moves and turns inside it.
 #pragma once
 #include "engine/Engine.h"
-#include "engine/render/Material.h"
 #include "engine/data/Mesh.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Texture2D.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/data/Mesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/data/Mesh.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"

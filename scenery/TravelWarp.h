@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/render/Material.h"
 #include "engine/data/Mesh.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 class AudioSource;

@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/data/ErrorList.h"
 #include "engine/content/FieldReader.h"
-#include "engine/data/JsonPointer.h"
-#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/ErrorList.h"
+#include "engine/data/JsonPointer.h"
+#include "engine/data/JsonText.h"
 
 namespace engine {
 namespace {

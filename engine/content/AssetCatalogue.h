@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/ContentError.h"
 #include "engine/core/Asset.h"
+#include "engine/data/ContentError.h"
 
 namespace engine {
 

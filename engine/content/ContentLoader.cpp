@@ -2,13 +2,13 @@
 // then resolve references, so a reference may point anywhere in the file.
 #include "engine/content/ContentLoader.h"
 
-#include "engine/data/ContentPath.h"
-#include "engine/data/JsonPointer.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TemplateCopy.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/JsonPointer.h"
 
 namespace engine {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/content/ContentKind.h"
-#include "engine/data/ErrorList.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/LoadedContent.h"
+#include "engine/data/ErrorList.h"
 
 namespace engine {
 

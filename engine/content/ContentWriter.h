@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/JsonText.h"
 
 namespace engine {
 

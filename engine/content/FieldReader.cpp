@@ -4,10 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/data/JsonPointer.h"
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/JsonPointer.h"
 
 namespace engine {
 namespace {

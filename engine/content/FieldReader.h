@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/content/ContentRef.h"
+#include "engine/core/Fields.h"
 #include "engine/data/ErrorList.h"
 #include "engine/data/JsonText.h"
-#include "engine/core/Fields.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/data/ContentError.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/ContentError.h"
 
 namespace engine {
 

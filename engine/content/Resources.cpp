@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/data/ContentPath.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentPath.h"
 
 namespace engine {
 namespace {

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/content/Resources.h"
+#include "engine/core/TextFile.h"
+#include "engine/core/World.h"
 #include "engine/data/ContentPath.h"
 #include "engine/data/ErrorList.h"
 #include "engine/data/JsonPointer.h"
 #include "engine/data/JsonText.h"
-#include "engine/content/Resources.h"
-#include "engine/core/TextFile.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

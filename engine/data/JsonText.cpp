@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/data/JsonPointer.h"
 #include "engine/core/Utf8.h"
+#include "engine/data/JsonPointer.h"
 
 namespace engine {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
 #include "engine/data/Bounds.h"
 #include "engine/data/MeshError.h"
 #include "engine/data/PrimitiveType.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -21,8 +21,8 @@
 #include "engine/gui/GuiEvent.h"
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/ScaleMode.h"
-#include "engine/math/Rect.h"
 #include "engine/gui/UiCanvas.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

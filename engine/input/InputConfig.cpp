@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonText.h"
 
 namespace engine {
 

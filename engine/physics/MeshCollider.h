@@ -2,8 +2,8 @@
 // on a moving (dynamic) body, or with `convex` set, the convex hull of the vertices is used.
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
 #include "engine/data/Mesh.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 

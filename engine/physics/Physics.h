@@ -19,12 +19,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/data/Ray.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerQuery.h"
-#include "engine/data/Ray.h"
 
 namespace engine {
 

@@ -6,11 +6,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/data/Ray.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraClearFlags.h"
-#include "engine/data/Ray.h"
 
 namespace engine {
 

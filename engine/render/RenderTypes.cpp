@@ -1,11 +1,11 @@
 // Registration of the render folder's component and asset types.
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSkybox.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/data/Mesh.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/data/JsonText.h"
 #include "engine/content/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
 

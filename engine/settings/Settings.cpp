@@ -16,9 +16,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonText.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
-#include "engine/input/Input.h"
 #include "engine/gui/UiCanvas.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

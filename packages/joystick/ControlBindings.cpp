@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonText.h"
 
 namespace joystick {
 

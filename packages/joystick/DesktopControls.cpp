@@ -6,8 +6,8 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/gui/UiCanvas.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiControl.h"
 #include "packages/joystick/TouchButton.h"
 #include "packages/joystick/TouchJoystick.h"

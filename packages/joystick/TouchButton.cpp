@@ -3,8 +3,8 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/gui/UiCanvas.h"
+#include "engine/input/Input.h"
 #include "packages/joystick/DesktopControls.h"
 
 namespace joystick {

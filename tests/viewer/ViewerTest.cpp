@@ -15,11 +15,11 @@
 
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
+#include "engine/data/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSkybox.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/data/Mesh.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"

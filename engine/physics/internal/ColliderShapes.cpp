@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/Mathf.h"
 #include "engine/data/Mesh.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 namespace {

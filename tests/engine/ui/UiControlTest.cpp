@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/Gui.h"
+#include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
-#include "engine/gui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiSlider.h"
