@@ -32,6 +32,45 @@ for folder in "${!allowed[@]}"; do
     esac
   done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"](\.\./)*[^">/]+/' "$folder" 2>/dev/null)
 done
+# Inside the engine the floors are, bottom to top: math; core (objects, components, references, the type
+# registry); data (JSON text, content errors, mesh data, rays, bounds); the services; host (the frame
+# loop that owns the services). Among the services, a few sit on others: render reads assets from
+# content, gui draws textures and reads input, ui draws through gui.
+services="input settings content audio physics render gui ui"
+declare -A floor=(
+  [math]="math"
+  [core]="math core"
+  [data]="math core data"
+  [input]="math core data input"
+  [settings]="math core data settings"
+  [content]="math core data content"
+  [audio]="math core data audio"
+  [physics]="math core data physics"
+  [render]="math core data content render"
+  [gui]="math core data input content render gui"
+  [ui]="math core data input content render gui ui"
+  [host]="math core data $services host"
+)
+for sub in engine/*/; do
+  sub=$(basename "$sub")
+  if [ -z "${floor[$sub]:-}" ]; then
+    echo "engine/$sub/ has no floor: add it to tests/check_layers.sh and to DESIGN.md"
+    bad=1
+    continue
+  fi
+  while IFS= read -r line; do
+    file=${line%%:*}
+    inc=$(sed -E 's/.*#include[[:space:]]*[<"](\.\.\/)*(engine\/)?([^">/]+)\/.*/\3/' <<<"$line")
+    # An include relative to the file's own folder ("../data/X.h") names a sibling of it.
+    case " ${floor[$sub]} " in
+      *" $inc "*) ;;
+      *) if [ -n "${floor[$inc]:-}" ]; then
+           echo "$file includes from engine/$inc/, but engine/$sub/ may only use: ${floor[$sub]}"
+           bad=1
+         fi ;;
+    esac
+  done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"](\.\./)*(engine/)?[^">/]+/' "engine/$sub" 2>/dev/null)
+done
 # The Bullet side of the physics is private to engine/physics.
 while IFS= read -r line; do
   echo "${line%%:*} includes engine/physics/internal/, which only engine/physics/ may use"

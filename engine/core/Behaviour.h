@@ -54,7 +54,6 @@ protected:
 
 private:
     friend class World;
-    friend class Physics;
     friend class ContactTracker;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;

@@ -166,8 +166,8 @@ public:
 
 private:
     // The frame-internal entry points below are for the engine's own services, which are friends:
-    // scene loading unloads, the GUI and rendering run their hook passes, physics delivers contacts,
-    // triggers and the pointer. Game code reaches none of them.
+    // scene loading unloads, the GUI and rendering run their hook passes, physics delivers contacts
+    // and triggers. Game code reaches none of them.
     friend class SceneObject;
     friend class Behaviour;
     friend class Transform;
@@ -222,6 +222,9 @@ private:
     void RunHookList(ObjectIndex<Behaviour>& list, const char* name);
     void RunStarts();
     void RunPhysics();
+    // Frame step 4: OnPointerOver on the object whose collider is under the pointer (a ray from the main
+    // camera through the pointer position, within the camera's clipping range and culling mask).
+    void RoutePointerOver();
     void RunRoutines();
     void ProcessDestroys();
     void CompactIndices();

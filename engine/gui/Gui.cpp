@@ -4,12 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UiPointer.h"
 
 namespace engine {
 
-Gui::Gui(World& world)
-    : world_(world), default_(std::make_unique<GuiSkin>()), ui_(std::make_unique<UiPointer>(world)) {
+Gui::Gui(World& world) : world_(world), default_(std::make_unique<GuiSkin>()) {
     default_->name = "Default";
 }
 
@@ -17,7 +15,7 @@ Gui::~Gui() = default;
 
 void Gui::RunPasses() {
     Input& input = world_.input();
-    ui_->Process();
+    if (underlay_) underlay_->Process();
 
     GuiEvent e;
     e.mousePosition = input.mousePosition();
@@ -57,7 +55,7 @@ void Gui::Pass(const GuiEvent& event) {
         hot_ = 0;
         pressTarget_ = LayoutControlAt(event.mousePosition);
     }
-    if (event.type == GuiEventType::Repaint) ui_->Draw(*this);
+    if (event.type == GuiEventType::Repaint && underlay_) underlay_->Draw(*this);
     world_.RunGuiHooks();
     if (event.type == GuiEventType::PointerUp && primary) hot_ = 0;
     event_ = GuiEvent{};

@@ -20,6 +20,7 @@
 #include "engine/gui/DrawCommand.h"
 #include "engine/gui/GuiEvent.h"
 #include "engine/gui/GuiSkin.h"
+#include "engine/gui/GuiUnderlay.h"
 #include "engine/gui/ScaleMode.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/math/Rect.h"
@@ -28,7 +29,6 @@ namespace engine {
 
 class World;
 class Texture2D;
-class UiPointer;
 
 class Gui {
 public:
@@ -39,6 +39,8 @@ public:
 
     // Frame step 7: UI pointer events, then the layout pass, one pass per input event, the repaint pass.
     void RunPasses();
+    // The controls beneath the immediate-mode calls (set once by the frame host).
+    void SetUnderlay(std::unique_ptr<GuiUnderlay> underlay) { underlay_ = std::move(underlay); }
 
     // ---- For OnGui code
     // Which pass is running (None outside the passes).
@@ -84,7 +86,7 @@ private:
     World& world_;
     std::unique_ptr<GuiSkin> default_;
     Ref<GuiSkin> current_;
-    std::unique_ptr<UiPointer> ui_;
+    std::unique_ptr<GuiUnderlay> underlay_;
     GuiEvent event_;
     int nextId_ = 0;  // control ids within the pass
     int hot_ = 0;     // the control the primary pointer pressed, until it is released

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Rendering.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/UiPointer.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ World::World(WorldOptions options)
     cursor_ = std::make_unique<Cursor>();
     physics_ = std::make_unique<Physics>(*this);
     gui_ = std::make_unique<Gui>(*this);
+    gui_->SetUnderlay(std::make_unique<UiPointer>(*this));
     settings_ = std::make_unique<Settings>(log_, options_.settingsPath, options_.settingsInMemory);
     resources_ = std::make_unique<Resources>(*this);
     scenes_ = std::make_unique<Scenes>(*this);

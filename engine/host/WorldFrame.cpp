@@ -41,7 +41,7 @@ void World::RunFrame(float dt) {
     input_->BeginFrame(dt);                                   // 1
     RunStarts();                                              // 2
     RunPhysics();                                             // 3
-    physics_->DispatchPointerOver();                          // 4
+    RoutePointerOver();                                       // 4
     RunHookList<&Behaviour::OnUpdate>(updates_, "OnUpdate");  // 5
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnFrameUpdate(*this);

@@ -1,4 +1,4 @@
-// The physics service: forwards to the Bullet side and turns the pointer into OnPointerOver calls.
+// The physics service: forwards to the Bullet side.
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
@@ -6,10 +6,8 @@
 #include <exception>
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/ForceProvider.h"
 #include "engine/physics/internal/PhysicsScene.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -124,22 +122,6 @@ void Physics::EndSteps(float alpha) {
 
 void Physics::DispatchEvents() {
     scene_->DispatchEvents();
-}
-
-void Physics::DispatchPointerOver() {
-    if (colliderCount() == 0 || !world_.HasPointerOverBehaviours()) return;
-    Camera* camera = Camera::main(world_);
-    if (!camera) return;
-    const Ray ray = camera->ScreenPointToRay(world_.input().mousePosition());
-    const float reach = camera->farClipPlane - camera->nearClipPlane;
-    if (!(reach > 0)) return;
-    RaycastHit hit;
-    const uint32_t mask = static_cast<uint32_t>(camera->cullingMask) & kDefaultRaycastLayers;
-    if (!Raycast(ray.origin, ray.direction, reach, hit, mask)) return;
-    Collider* c = hit.collider.get();
-    if (!c) return;
-    world_.ForEachWithHook(c->object(), Hook::PointerOver, "OnPointerOver",
-                           [](Behaviour& b) { b.OnPointerOver(); });
 }
 
 int Physics::bodyCount() const {

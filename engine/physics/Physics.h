@@ -1,5 +1,5 @@
 // Rigid-body physics of a world, on the Bullet library: simulation steps, ray casts, collision filtering,
-// and the contact, trigger and pointer-over calls to behaviours.
+// and the contact and trigger calls to behaviours (the pointer is routed by the frame host).
 //
 // Per fixed step (frame step 3) Simulate first takes over what game code changed since the last step
 // (transforms written, collider and body fields, colliders added or removed), applies the gathered
@@ -92,7 +92,7 @@ public:
     int colliderCount() const;
 
 private:
-    friend class World;  // the frame loop drives the three steps below
+    friend class World;  // the frame loop drives the two steps below
     friend class Collider;
     friend class RigidBody;
     PhysicsScene& scene() { return *scene_; }
@@ -107,9 +107,6 @@ private:
     // past the earlier one).
     void BeginSteps();
     void EndSteps(float alpha);
-    // Frame step 4: OnPointerOver on the object whose collider is under the pointer (a ray from the main
-    // camera through the pointer position, within the camera's clipping range and culling mask).
-    void DispatchPointerOver();
 
     void RunForceProviders(float fixedDelta);
 
