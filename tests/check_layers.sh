@@ -33,22 +33,23 @@ for folder in "${!allowed[@]}"; do
   done < <(grep -rn --include='*.h' --include='*.cpp' -E '#include[[:space:]]*[<"](\.\./)*[^">/]+/' "$folder" 2>/dev/null)
 done
 # Inside the engine the floors are, bottom to top: math; core (objects, components, references, the type
-# registry); data (JSON text, content errors, mesh data, rays, bounds); the services; host (the frame
-# loop that owns the services). Among the services, a few sit on others: render reads assets from
-# content, gui draws textures and reads input, ui draws through gui.
-services="input settings content audio physics render gui ui"
+# registry); data (JSON text, content errors and paths, mesh data, rays, bounds); the services; host
+# (the frame loop that owns the services). Among the services a few sit on others: audio follows the
+# camera, content loads every kind of asset (textures, clips), gui reads input and draws textures, ui
+# draws through gui.
+services="input settings physics render audio content gui ui"
 declare -A floor=(
   [math]="math"
   [core]="math core"
   [data]="math core data"
   [input]="math core data input"
   [settings]="math core data settings"
-  [content]="math core data content"
-  [audio]="math core data audio"
   [physics]="math core data physics"
-  [render]="math core data content render"
-  [gui]="math core data input content render gui"
-  [ui]="math core data input content render gui ui"
+  [render]="math core data render"
+  [audio]="math core data render audio"
+  [content]="math core data render audio content"
+  [gui]="math core data input render gui"
+  [ui]="math core data input render gui ui"
   [host]="math core data $services host"
 )
 for sub in engine/*/; do

@@ -15,6 +15,7 @@
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ContentKind.h"
 #include "engine/content/LoadedContent.h"
+#include "engine/core/AssetLookup.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class TypeRegistry;
 
 class World;
 
-class Resources {
+class Resources : public AssetLookup {
 public:
     // Nested template instances may go this deep (a mission holding craft holding weapons...).
     static constexpr size_t kMaxNesting = 16;
@@ -42,7 +43,7 @@ public:
     T* FindAsset(std::string_view name) {
         return static_cast<T*>(FindAsset(name, T::StaticType()));
     }
-    Asset* FindAsset(std::string_view name, const TypeInfo& type);
+    Asset* FindAsset(std::string_view name, const TypeInfo& type) override;
     // Every listed asset of type T (or derived), in file order.
     template <class T>
     std::vector<T*> Assets() {
@@ -62,7 +63,7 @@ public:
     // while everything loaded. The runner stops a run whose content is broken.
     const std::string& firstLoadError() const { return firstLoadError_; }
     // The content folder in use: WorldOptions::contentRoot, else the built-in content folder.
-    const std::filesystem::path& contentRoot();
+    const std::filesystem::path& contentRoot() override;
 
     // For `kosmara check`: loads (or takes from the cache) and returns that file's own errors.
     std::vector<ContentError> CheckTemplate(std::string_view path);

@@ -39,6 +39,7 @@ class Settings;
 class Scenes;
 class Resources;
 class Rendering;
+class AssetLookup;
 class TypeRegistry;
 
 struct WorldOptions {
@@ -149,6 +150,8 @@ public:
     Scenes& scenes() { return *scenes_; }
     Resources& resources() { return *resources_; }
     Rendering& rendering() { return *rendering_; }
+    // The content's assets and folder for services that sit below the content loader (the Resources).
+    AssetLookup& assetLookup();
     const WorldOptions& options() const { return options_; }
     // The registry content loading and UI bindings of this world look types up in.
     TypeRegistry& types() const { return *types_; }

@@ -33,6 +33,10 @@ World::World(WorldOptions options)
     rendering_ = std::make_unique<Rendering>(*this);
 }
 
+AssetLookup& World::assetLookup() {
+    return *resources_;
+}
+
 World::~World() {
     tearingDown_ = true;
     UnloadScene();

@@ -92,7 +92,7 @@ public:
     int colliderCount() const;
 
 private:
-    friend class World;  // the frame loop drives the two steps below
+    friend class World;  // the frame loop drives the steps below
     friend class Collider;
     friend class RigidBody;
     PhysicsScene& scene() { return *scene_; }

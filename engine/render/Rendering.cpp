@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/content/Resources.h"
+#include "engine/core/AssetLookup.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonText.h"
@@ -51,7 +51,7 @@ void Rendering::PreCull() {
 // ---- Shader catalogue
 
 std::string Rendering::CataloguePath() const {
-    return (world_.resources().contentRoot() / "settings" / "shaders.json").string();
+    return (world_.assetLookup().contentRoot() / "settings" / "shaders.json").string();
 }
 
 void Rendering::EnsureCatalogue() {
@@ -175,7 +175,7 @@ Shader* Rendering::FindShader(std::string_view name) {
     auto it = shaderIndex_.find(name);
     if (it != shaderIndex_.end()) return shaders_[it->second].get();
     // Shaders may also be listed among the content's named assets.
-    return world_.resources().FindAsset<Shader>(name);
+    return world_.assetLookup().FindAsset<Shader>(name);
 }
 
 Shader& Rendering::AddShader(std::string name,
