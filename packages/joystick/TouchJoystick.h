@@ -1,6 +1,6 @@
 // An on-screen stick: a screen rectangle that turns the pointer held on it into two virtual axes.
 //
-// `area` is in UI canvas pixels (engine/ui/UiCanvas.h: 1920 x 1080, scaled to fit the screen), so the
+// `area` is in UI canvas pixels (engine/gui/UiCanvas.h: 1920 x 1080, scaled to fit the screen), so the
 // stick stays where it is drawn in any window. A press of the primary pointer button inside it grabs the
 // stick; while the button stays held the pointer's offset from the rectangle's centre, relative to its half
 // size, is written to the axes (x to the right, y up the screen), limited to the unit circle, with a radial
