@@ -40,7 +40,7 @@ class Corvane_SwitchEngine_01 : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> reactorAfterburnerA;
     engine::Ref<engine::ParticleSystem> reactorAfterburnerB;
     engine::Ref<engine::AudioClip> reactorAfterburnerASound;  // the audio source's own clip
-    // Flame start lifetime aimed at while the afterburner is on.
+    // Flame start lifetime aimed at while the afterburner is on (spelt so in content).
     float reactorAfterburnerStrengh = 60;
     int32_t corvaneAnimSwitch = 0;
     int32_t corvaneAnimARunning = 0;  // wings

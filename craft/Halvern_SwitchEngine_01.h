@@ -69,7 +69,8 @@ class Halvern_SwitchEngine_01 : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> reactorSmokeB;
     engine::Ref<engine::ParticleSystem> reactorSmokeC;
     engine::Ref<engine::ParticleSystem> reactorSmokeD;
-    // Afterburner start speed aimed at in cruise and brake, smoke start speed in landing.
+    // Afterburner start speed aimed at in cruise and brake, smoke start speed in landing (both spelt so
+    // in content).
     float reactorAfterburnerStrengh = 60;
     float reactorSmokeStrengh = 60;
     engine::Ref<engine::SceneObject> shipHangarDoorA;

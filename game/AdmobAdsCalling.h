@@ -36,7 +36,8 @@ protected:
     void OnStart() override;
 
 public:
-    // Shows the interstitial when it has loaded; in every case requests a fresh one.
+    // Shows the interstitial when it has loaded; in every case requests a fresh one. Spelt so in
+    // content calls.
     void ShowInterstial();
     // Shows the rewarded advert when one has loaded; in every case requests a fresh one.
     void UserChoseToWatchAd();

@@ -58,7 +58,7 @@ public:
     bool FixedX = false;
     bool FixedY = false;
     bool FixedZ = false;
-    // Mass given to the rigid body on start.
+    // Mass given to the rigid body on start (spelt so in content).
     float Mess = 30;
     // True: the velocity is set outright each step; false: blended toward it at DampingVelocity.
     bool DirectVelocity = true;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 
+// Spelt so in content and its UI calls ("Mainmeu.StartGame(...)").
 class Mainmeu : public engine::Behaviour {
     KOSMARA_COMPONENT(Mainmeu, engine::Behaviour)
 

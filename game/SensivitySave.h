@@ -8,6 +8,7 @@ class UiSlider;
 class UiToggle;
 }  // namespace engine
 
+// "Sensivity" is spelt so in content and saved settings, here and in the keys below.
 class SensivitySave : public engine::Behaviour {
     KOSMARA_COMPONENT(SensivitySave, engine::Behaviour)
 

@@ -16,6 +16,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "rover/AxleInfo.h"
 
+// Spelt so in content.
 class RoverControler_A : public engine::Behaviour {
     KOSMARA_COMPONENT(RoverControler_A, engine::Behaviour)
 
