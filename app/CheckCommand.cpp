@@ -12,9 +12,11 @@
 #include "app/BindingsCheck.h"
 #include "app/ContentFiles.h"
 #include "app/MissionCallCheck.h"
+#include "app/SettingsFileCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonFile.h"
 #include "packages/joystick/ControlBindings.h"
 
 namespace kosmara::app {
@@ -68,6 +70,9 @@ int CheckCommand::Run(std::ostream& out) {
         report(world.resources().CheckTemplate(path));
     }
     report(MissionCallCheck::Run(root, scenes, templates));
+    for (const char* file : SettingsFileCheck::kFiles)
+        if (engine::JsonFile::Exists(root, file)) ++files;
+    report(SettingsFileCheck::Run(root, true));
     if (std::error_code e; fs::exists(root / joystick::ControlBindings::kFile, e)) ++files;
     report(BindingsCheck::Run(root, scenes));
     out << "checked " << files << " files in " << root.string() << ": " << errors

@@ -73,6 +73,8 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")
         ->capture_default_str();
     cmd.add_flag("--quiet", options->quiet, "Print only the summary");
+    cmd.add_option("--log", options->log, "Lowest log level printed: info, warning or error")
+        ->capture_default_str();
 }
 
 void AddPlayCommand(CLI::App& app, int& exitCode) {

@@ -22,6 +22,8 @@ struct PlayOptions {
     double dumpEvery = 0;  // game seconds between timed dumps next to dumpFile (0: none)
     double hudEvery = 5;
     bool quiet = false;
+    // The lowest level of log line printed: "info", "warning" or "error".
+    std::string log = "warning";
 };
 
 }  // namespace kosmara::app

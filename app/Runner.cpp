@@ -1,6 +1,7 @@
 // The play loop: scene 0 or a named scene, the mission click, script and bot input, frames, HUD lines, the
 // summary.
 #include "app/Runner.h"
+#include "app/SettingsFileCheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -133,6 +134,11 @@ int Runner::Run() {
         err_ << Prefix() << "--dump-every needs --dump FILE and a positive number of game seconds\n";
         return 2;
     }
+    if (options_.log != "info" && options_.log != "warning" && options_.log != "error") {
+        err_ << Prefix() << "--log must be info, warning or error, not \""
+             << engine::TextFile::Printable(options_.log, 60) << "\"\n";
+        return 2;
+    }
     if (options_.pilot != "bot" && options_.pilot != "none") {
         err_ << Prefix() << "--pilot must be bot or none, not \""
              << engine::TextFile::Printable(options_.pilot, 60) << "\"\n";
@@ -165,11 +171,21 @@ int Runner::Run() {
         err_ << Prefix() << bad << "\n";
         return 2;
     }
+    // The settings files are read lazily or leniently during a run; a broken one stops it here instead,
+    // with the error `kosmara check` prints.
+    if (auto bad = SettingsFileCheck::Run(world.resources().contentRoot(), false); !bad.empty()) {
+        err_ << Prefix() << bad.front().ToString() << "\n";
+        return 3;
+    }
 
+    // Info lines (the advert countdown, "ads: initialised") only when asked for; they still count.
+    const engine::LogLevel printed = options_.log == "info"      ? engine::LogLevel::Info
+                                     : options_.log == "warning" ? engine::LogLevel::Warning
+                                                                 : engine::LogLevel::Error;
     int64_t adsShown = 0;
     world.log().AddSink([&](const engine::LogEntry& e) {
         if (e.message.rfind("ads: interstitial shown", 0) == 0) ++adsShown;
-        if (!options_.quiet) out_ << engine::Log::Format(e) << "\n";
+        if (!options_.quiet && e.level >= printed) out_ << engine::Log::Format(e) << "\n";
     });
 
     engine::Scenes& scenes = world.scenes();

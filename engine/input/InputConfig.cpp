@@ -1,17 +1,17 @@
 // Parsing of the input settings file.
 #include "engine/input/InputConfig.h"
 
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/TextFile.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/JsonText.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 // The engine's built-in axes and buttons, kept identical to content/settings/input.json (a test
 // compares them) so a world without a content folder reads the same input.
@@ -161,13 +161,17 @@ InputConfig InputConfig::Defaults() {
 
 bool InputConfig::Parse(const std::string& text, const std::string& where, InputConfig& out,
                         std::string& error) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number out of range (1e999)
-        error = where + ": not valid JSON: " + JsonText::CleanError(e.what());
+    Result<Json> doc = JsonFile::Parse(text, where);
+    Result<InputConfig> read = doc ? Read(*doc, where) : Result<InputConfig>(doc.TakeErrors());
+    if (!read) {
+        error = read.FirstError();
         return false;
     }
+    out = std::move(*read);
+    return true;
+}
+
+Result<InputConfig> InputConfig::Read(const Json& root, const std::string& file) {
     try {
         if (!root.is_object())
             Fail("", "expected an object with \"axes\" and \"buttons\", got " + KindOf(root));
@@ -187,14 +191,19 @@ bool InputConfig::Parse(const std::string& text, const std::string& where, Input
                 Fail("/" + field, "unknown field (the file has \"axes\" and \"buttons\")");
             }
         }
-        out = std::move(c);
-        return true;
+        return c;
     } catch (const ParseError& e) {
-        error = where + ": " + (e.location.empty() ? "/" : e.location) + ": " + e.reason;
-        return false;
+        ContentError error;
+        error.file = file;
+        error.pointer = e.location.empty() ? "/" : e.location;
+        error.hasPointer = true;
+        error.message = e.reason;
+        return error;
     } catch (const json::exception& e) {
-        error = where + ": " + JsonText::CleanError(e.what());
-        return false;
+        ContentError error;
+        error.file = file;
+        error.message = JsonText::CleanError(e.what());
+        return error;
     }
 }
 

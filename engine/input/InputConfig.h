@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/JsonText.h"
+#include "engine/data/Result.h"
 #include "engine/input/Key.h"
 
 namespace engine {
@@ -49,6 +51,8 @@ public:
     // <reason>"; `out` is left unchanged.
     static bool Parse(const std::string& text, const std::string& where, InputConfig& out,
                       std::string& error);
+    // Reads a parsed document; errors are located in `file` by JSON pointer.
+    static Result<InputConfig> Read(const Json& doc, const std::string& file);
     // Reads and parses a file, with the same error form.
     static bool LoadFile(const std::string& path, InputConfig& out, std::string& error);
 };

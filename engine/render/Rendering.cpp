@@ -8,6 +8,8 @@
 #include "engine/core/AssetLookup.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/ErrorList.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/JsonText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
@@ -72,19 +74,28 @@ void Rendering::EnsureCatalogue() {
 }
 
 bool Rendering::LoadCatalogue(std::string_view text, const std::string& source) {
-    using nlohmann::json;
     EnsureCatalogue();  // the file first, so what is loaded here can replace its entries
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {  // a syntax error, or a number out of range (1e999)
-        world_.log().Error(source + ": not valid JSON: " + JsonText::CleanError(e.what()));
+    Result<std::vector<std::unique_ptr<Shader>>> read =
+        [&]() -> Result<std::vector<std::unique_ptr<Shader>>> {
+        Result<Json> doc = JsonFile::Parse(text, source);
+        if (!doc) return doc.TakeErrors();
+        return ReadCatalogue(*doc, source);
+    }();
+    if (!read) {
+        for (const ContentError& e : read.errors())
+            world_.log().Error(e.ToString());
         return false;
     }
-    std::vector<std::string> errors;
-    auto fail = [&](const std::string& where, const std::string& what) {
-        errors.push_back(source + ": " + where + ": " + what);
-    };
+    for (auto& s : *read)
+        AddShader(std::move(s));
+    return true;
+}
+
+Result<std::vector<std::unique_ptr<Shader>>> Rendering::ReadCatalogue(const Json& doc,
+                                                                      const std::string& source) {
+    using json = Json;
+    ErrorList errors(source);
+    auto fail = [&](const std::string& where, const std::string& what) { errors.At(where, what); };
     std::vector<std::unique_ptr<Shader>> parsed;
     if (!doc.is_object() || !doc.contains("shaders") || !doc["shaders"].is_array()) {
         fail("/", "expected an object with a \"shaders\" array");
@@ -160,14 +171,8 @@ bool Rendering::LoadCatalogue(std::string_view text, const std::string& source) 
             parsed.push_back(std::move(shader));
         }
     }
-    if (!errors.empty()) {
-        for (const std::string& e : errors)
-            world_.log().Error(e);
-        return false;
-    }
-    for (auto& s : parsed)
-        AddShader(std::move(s));
-    return true;
+    if (!errors.empty()) return errors.Take();
+    return parsed;
 }
 
 Shader* Rendering::FindShader(std::string_view name) {

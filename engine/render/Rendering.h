@@ -17,6 +17,8 @@
 
 #include "engine/core/ObjectIndex.h"
 #include "engine/core/Ref.h"
+#include "engine/data/JsonText.h"
+#include "engine/data/Result.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/ShaderPropertyType.h"
 #include "engine/render/StringHash.h"
@@ -55,6 +57,9 @@ public:
     // Reads a catalogue document; errors name `source` and the JSON location. Returns false on any error,
     // in which case nothing of the document is added.
     bool LoadCatalogue(std::string_view text, const std::string& source);
+    // The shaders of a parsed catalogue document (settings/shaders.json), or its located errors.
+    static Result<std::vector<std::unique_ptr<Shader>>> ReadCatalogue(const Json& doc,
+                                                                      const std::string& source);
 
     // ---- Global shader properties, indexed by property id
     void SetGlobalVector(int id, const Vector4& value);

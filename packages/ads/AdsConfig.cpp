@@ -1,8 +1,6 @@
 // Reading the ads settings file; each bad value is reported and replaced by its default.
 #include "packages/ads/AdsConfig.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +9,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonFile.h"
 
 namespace ads {
 
-using nlohmann::json;
+using json = engine::Json;
 
 std::string AdsConfig::PathFor(const engine::WorldOptions& options) {
     std::string root = options.contentRoot;
@@ -43,7 +42,9 @@ namespace {
 
 class Reader {
 public:
-    Reader(const std::string& path, engine::Log& log) : path_(path), log_(log) {}
+    // Problems go to `log` at run time; the check collects the errors in `errors` instead.
+    Reader(const std::string& path, engine::Log* log, std::vector<engine::ContentError>* errors)
+        : path_(path), log_(log), errors_(errors) {}
 
     void String(const json& obj, const char* key, const std::string& where, std::string& out) {
         if (!obj.contains(key)) return;
@@ -71,32 +72,56 @@ public:
             bool ok = false;
             for (const char* k : known)
                 ok = ok || it.key() == k;
-            if (!ok)
-                log_.Warning("ads: " + path_ + ": unknown key '" + where + it.key() +
-                             "' (ignored; check its spelling)");
+            if (!ok && log_)
+                log_->Warning("ads: " + path_ + ": unknown key '" + where + it.key() +
+                              "' (ignored; check its spelling)");
         }
     }
     void Bad(const std::string& key, const std::string& wanted, const json& got) {
-        log_.Error("ads: " + path_ + ": '" + key + "' must be " + wanted + ", not " + got.dump() +
-                   "; using the default");
+        if (log_)
+            log_->Error("ads: " + path_ + ": '" + key + "' must be " + wanted + ", not " + got.dump() +
+                        "; using the default");
+        if (errors_) {
+            std::string pointer = "/" + key;
+            for (char& ch : pointer)
+                if (ch == '.') ch = '/';
+            errors_->push_back({path_, pointer, 0, 0, "must be " + wanted + ", not " + got.dump(), true});
+        }
     }
 
 private:
     const std::string& path_;
-    engine::Log& log_;
+    engine::Log* log_;
+    std::vector<engine::ContentError>* errors_;
 };
 
 }  // namespace
 
 AdsConfig AdsConfig::FromJson(const std::string& text, const std::string& path, engine::Log& log) {
-    AdsConfig c;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    engine::Result<engine::Json> doc = engine::JsonFile::Parse(text, path);
+    if (!doc || !doc->is_object()) {
         log.Error("ads: " + path + " is not a JSON object; fix the file (adverts cannot load until then)");
-        return c;
+        return AdsConfig{};
     }
+    return Read(*doc, path, &log, nullptr);
+}
+
+std::vector<engine::ContentError> AdsConfig::Check(const engine::Json& doc, const std::string& file) {
+    std::vector<engine::ContentError> errors;
+    if (!doc.is_object()) {
+        errors.push_back(
+            {file, "/", 0, 0, "expected an object, got " + engine::JsonText::Describe(doc), true});
+        return errors;
+    }
+    Read(doc, file, nullptr, &errors);
+    return errors;
+}
+
+AdsConfig AdsConfig::Read(const engine::Json& doc, const std::string& path, engine::Log* log,
+                          std::vector<engine::ContentError>* errors) {
+    AdsConfig c;
     c.source = path;
-    Reader r(path, log);
+    Reader r(path, log, errors);
     r.UnknownKeys(doc, "", {"appId", "interstitialAdUnitId", "rewardedAdUnitId", "network"});
     r.String(doc, "appId", "", c.appId);
     r.String(doc, "interstitialAdUnitId", "", c.interstitialAdUnitId);

@@ -8,6 +8,10 @@
 // every load fails, saying where to set them). Problems are logged with the file and the key.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "engine/data/ContentError.h"
+#include "engine/data/JsonText.h"
 
 #include "packages/ads/Reward.h"
 
@@ -41,6 +45,12 @@ public:
     static std::string PathFor(const engine::WorldOptions& options);
     static AdsConfig Load(const std::string& path, engine::Log& log);
     static AdsConfig FromJson(const std::string& text, const std::string& path, engine::Log& log);
+    // For the content check: what FromJson would report as errors, located in `file`.
+    static std::vector<engine::ContentError> Check(const engine::Json& doc, const std::string& file);
+
+private:
+    static AdsConfig Read(const engine::Json& doc, const std::string& path, engine::Log* log,
+                          std::vector<engine::ContentError>* errors);
 };
 
 }  // namespace ads

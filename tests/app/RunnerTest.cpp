@@ -70,6 +70,7 @@ TEST_F(RunnerTest, SevenForcedGameOversShowOneAdvertWithThePacingLines) {
     PlayOptions o = Options("Mission1", 44);
     o.pilot = "none";
     o.inputFile = Write("gameovers.json", events);
+    o.log = "info";
     Result r = Play(o);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.summary.gameOvers, 7);
