@@ -12,8 +12,8 @@ namespace kosmara::app {
 
 class SettingsFileCheck {
 public:
-    static constexpr const char* kFiles[] = {"settings/input.json", "settings/shaders.json", "settings/ads.json",
-                                             "shaders/programs.json"};
+    static constexpr const char* kFiles[] = {"settings/input.json", "settings/shaders.json",
+                                             "settings/ads.json", "shaders/programs.json"};
     // `programs`: also the viewer's program list (the check; render and view read it themselves).
     static std::vector<engine::ContentError> Run(const std::filesystem::path& root, bool programs);
 };

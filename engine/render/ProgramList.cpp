@@ -28,10 +28,12 @@ bool RegularFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file, const std::filesystem::path* root) {
+Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file,
+                                      const std::filesystem::path* root) {
     ErrorList errors(file);
-    if (!doc.is_object() || !doc.contains("programs") || !doc["programs"].is_array() || !doc.contains("shaders") ||
-        !doc["shaders"].is_object() || !doc.contains("default") || !doc["default"].is_string()) {
+    if (!doc.is_object() || !doc.contains("programs") || !doc["programs"].is_array() ||
+        !doc.contains("shaders") || !doc["shaders"].is_object() || !doc.contains("default") ||
+        !doc["default"].is_string()) {
         errors.At("", "expected {\"default\": NAME, \"programs\": [...], \"shaders\": {...}}");
         return errors.Take();
     }
@@ -118,7 +120,8 @@ Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file, 
         return false;
     };
     list.fallback = doc["default"].get<std::string>();
-    if (errors.empty() && !known(list.fallback)) errors.At("/default", "no program \"" + list.fallback + "\"");
+    if (errors.empty() && !known(list.fallback))
+        errors.At("/default", "no program \"" + list.fallback + "\"");
     for (const auto& [shader, program] : doc["shaders"].items()) {
         if (!program.is_string() || (errors.empty() && !known(program.get<std::string>()))) {
             errors.At(JsonPointer::Key("/shaders", shader), "no such program");

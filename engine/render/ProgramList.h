@@ -34,7 +34,7 @@ struct ProgramList {
     static constexpr const char* kFile = "shaders/programs.json";
 
     std::vector<Program> programs;
-    std::string fallback;                                     // the "default" program's name
+    std::string fallback;                                      // the "default" program's name
     std::vector<std::pair<std::string, std::string>> shaders;  // shader name -> program name, in order
 
     // Reads a parsed list; errors are located in `file`. With a `root`, each program's source files

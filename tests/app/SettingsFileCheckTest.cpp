@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/CaseName.h"
 #include "RunnerFixture.h"
 #include "app/CheckCommand.h"
 #include "app/SettingsFileCheck.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -72,8 +72,10 @@ TEST_P(SettingsFileCheckTest, ABrokenFileIsReportedWithItsLocationAndRefusedByAR
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFileCheckTest,
     ::testing::Values(
-        BrokenFile{"inputSyntax", "settings/input.json", "{\"axes\": [", "settings/input.json: not valid JSON: syntax error", true},
-        BrokenFile{"inputKeysNotAList", "settings/input.json", R"({"axes": [{"name": "H", "positive": "D"}]})",
+        BrokenFile{"inputSyntax", "settings/input.json", "{\"axes\": [",
+                   "settings/input.json: not valid JSON: syntax error", true},
+        BrokenFile{"inputKeysNotAList", "settings/input.json",
+                   R"({"axes": [{"name": "H", "positive": "D"}]})",
                    "settings/input.json: /axes/0/positive: expected a list of key names", true},
         BrokenFile{"inputUnknownKey", "settings/input.json",
                    R"({"buttons": [{"name": "Fire1", "keys": ["Ctrl"]}]})",
@@ -82,16 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "settings/shaders.json: /: expected an object with a \"shaders\" array", true},
         BrokenFile{"shadersPropertyType", "settings/shaders.json",
                    R"({"shaders": [{"name": "S", "properties": [{"name": "_Color", "type": "Colour"}]}]})",
-                   "settings/shaders.json: /shaders/0/properties/0/type: unknown property type 'Colour'", true},
+                   "settings/shaders.json: /shaders/0/properties/0/type: unknown property type 'Colour'",
+                   true},
         BrokenFile{"shadersDuplicateKey", "settings/shaders.json", R"({"shaders": [], "shaders": []})",
                    "settings/shaders.json: /shaders: ", true},
         BrokenFile{"adsWrongType", "settings/ads.json", R"({"network": {"fillRate": "all"}})",
                    "settings/ads.json: /network/fillRate: must be a number, not \"all\"", true},
         BrokenFile{"adsNotAnObject", "settings/ads.json", "[]", "settings/ads.json: /: expected an object",
                    true},
-        BrokenFile{"programsWrongType", "shaders/programs.json",
-                   R"({"default": "standard", "programs": [{"name": "standard", "blend": 3}], "shaders": {}})",
-                   "shaders/programs.json: /programs/0/blend: expected a string, got", false},
+        BrokenFile{
+            "programsWrongType", "shaders/programs.json",
+            R"({"default": "standard", "programs": [{"name": "standard", "blend": 3}], "shaders": {}})",
+            "shaders/programs.json: /programs/0/blend: expected a string, got", false},
         BrokenFile{"programsNoDefault", "shaders/programs.json",
                    R"({"default": "nothing", "programs": [{"name": "standard"}], "shaders": {}})",
                    "shaders/programs.json: /default: no program \"nothing\"", false},
