@@ -13,11 +13,13 @@ void RoverControler_A::OnPhysicsStep() {
     const float steering = maxSteeringAngle * input.GetAxis("Horizontal");
     if (input.GetKey(engine::Key::Space)) {
         Brake();
-    } else {
+    } else if (_braking) {
+        // Only what the brake put on comes off: a torque other code set since stays.
+        _braking = false;
         for (AxleInfo& axle : axleInfos) {
             if (axle.motor) continue;
-            axle.leftWheel->brakeTorque = 0;
-            axle.rightWheel->brakeTorque = 0;
+            if (axle.leftWheel->brakeTorque == brakeTorque) axle.leftWheel->brakeTorque = 0;
+            if (axle.rightWheel->brakeTorque == brakeTorque) axle.rightWheel->brakeTorque = 0;
         }
     }
     for (AxleInfo& axle : axleInfos) {
@@ -37,6 +39,7 @@ void RoverControler_A::OnPhysicsStep() {
 }
 
 void RoverControler_A::Brake() {
+    _braking = true;
     for (AxleInfo& axle : axleInfos) {
         if (axle.motor) continue;
         axle.leftWheel->brakeTorque = brakeTorque;

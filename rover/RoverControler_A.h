@@ -2,8 +2,9 @@
 // each wheel's mesh (its wheel collider's first child) where the wheel collider says the wheel is.
 //
 // Each step: motor := maxMotorTorque * Vertical, steering := maxSteeringAngle * Horizontal. While Space
-// is held, Brake() puts brakeTorque on both wheels of every axle that is not driven; in a step without
-// Space those wheels' brake torque goes back to 0. Then, axle by axle in list order: a steering axle
+// is held, Brake() puts brakeTorque on both wheels of every axle that is not driven; in the first step
+// without Space those of them that still hold the brake's torque go back to 0 (a torque other code set
+// stays). Then, axle by axle in list order: a steering axle
 // takes the steering angle; a driven axle has its brake torque set to 0 and takes the motor torque
 // (so Space never brakes a driven axle); and both wheel meshes are placed. An axle with an unset
 // wheel reports the empty reference as an error and the rest of that step is skipped.
@@ -37,4 +38,6 @@ protected:
 
 private:
     void Brake();
+
+    bool _braking = false;  // the brake's torque is on the undriven wheels (to take off on release)
 };

@@ -55,7 +55,7 @@ TEST_F(RoverControlerTest, DrivenAxleGetsMotorAndNoBrakeInTheSameStep) {
     for (WheelCollider* w : {wheels[0], wheels[1]}) {
         EXPECT_EQ(w->steerAngle, -12.5f);
         EXPECT_EQ(w->motorTorque, 0);
-        EXPECT_EQ(w->brakeTorque, 0);  // not driven, no Space: released
+        EXPECT_EQ(w->brakeTorque, 700);  // not driven, no Space: not the brake's to release
     }
 }
 
@@ -110,6 +110,27 @@ TEST_F(RoverControlerTest, SpaceBrakesTheAxlesThatAreNotDriven) {
     Step();
     EXPECT_EQ(wheels[0]->brakeTorque, 0);
     EXPECT_EQ(wheels[1]->brakeTorque, 0);
+}
+
+// Letting go of Space takes off only the torque the brake put on: a brake torque set by other code on
+// an axle that is not driven stays, braked or not, unless the brake itself had overwritten it.
+TEST_F(RoverControlerTest, ReleasingTheBrakeZeroesOnlyWhatTheBrakeSet) {
+    Controlled();
+    wheels[0]->brakeTorque = 250;  // a parking brake of other code
+    Step(3);
+    EXPECT_EQ(wheels[0]->brakeTorque, 250) << "never braked: untouched";
+    EXPECT_EQ(wheels[1]->brakeTorque, 0);
+    input().PressKey(Key::Space);
+    Step();
+    EXPECT_EQ(wheels[0]->brakeTorque, 900);
+    wheels[1]->brakeTorque = 300;  // other code, after the brake's step
+    input().ReleaseKey(Key::Space);
+    Step();
+    EXPECT_EQ(wheels[0]->brakeTorque, 0) << "the brake's own torque comes off";
+    EXPECT_EQ(wheels[1]->brakeTorque, 300) << "not the brake's";
+    wheels[0]->brakeTorque = 120;
+    Step(2);
+    EXPECT_EQ(wheels[0]->brakeTorque, 120) << "released once, then left alone";
 }
 
 TEST_F(RoverControlerTest, AnUnsetWheelIsReportedAndTheGameGoesOn) {
