@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "tests/app/RunnerFixture.h"
 
 namespace {
@@ -74,6 +76,34 @@ TEST_F(HangarPlayTest, KeysDriveBothShipsAndHeldShiftLiftsTheHeavyShip) {
     EXPECT_NEAR(LocalX("Corvane_01/GearB"), 90, 0.01f);
     EXPECT_NEAR(Object("Corvane_01/WingLeft")["localEuler"][1].get<float>(), 90, 0.01f);
     EXPECT_NEAR(Object("Corvane_01/WingRight")["localEuler"][1].get<float>(), 270, 0.01f);
+}
+
+// The shipped script (content/demo/hangar-keys.json) keeps the heavy ship in the main camera's view from
+// its lift to the start of its cruise at 12 s (a half-second Left Shift once sent it out of the top).
+TEST_F(HangarPlayTest, TheShippedScriptKeepsTheHeavyShipInViewUntilItsCruise) {
+    kosmara::app::PlayOptions o = SceneOptions("Hangar", 12);
+    o.inputFile = DemoScript("hangar-keys.json");
+    o.dumpFile = (dir_ / "dump.json").string();
+    o.dumpEvery = 1;
+    const Result r = RunnerFixture::Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (int second = 1; second <= 12; ++second) {
+        const Json dump = DumpAt(second);
+        const Json* camera = FindObject(dump, "Main Camera");
+        const Json* ship = FindObject(dump, "Halvern_01");
+        ASSERT_TRUE(camera && ship) << second;
+        auto vec = [](const Json& v) {
+            return engine::Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        };
+        // The ship's centre in the camera's frame: ahead of it and inside the 60-degree frustum (16:9).
+        const engine::Vector3 p =
+            engine::Quaternion::Inverse(engine::Quaternion::Euler(vec((*camera)["euler"]))) *
+            (vec((*ship)["position"]) - vec((*camera)["position"]));
+        const float halfHeight = std::tan(30.0f * engine::Mathf::Deg2Rad);
+        ASSERT_GT(p.z, 0) << "at " << second << " s";
+        EXPECT_LT(std::abs(p.y / p.z), halfHeight) << "out of the top or bottom at " << second << " s";
+        EXPECT_LT(std::abs(p.x / p.z), halfHeight * 16 / 9) << "out of the side at " << second << " s";
+    }
 }
 
 }  // namespace
