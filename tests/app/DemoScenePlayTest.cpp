@@ -2,6 +2,7 @@
 // scene, and the dump of the live scene at the end shows what the clicks did.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/app/RunnerFixture.h"
 
@@ -122,6 +123,42 @@ TEST_F(DemoScenePlayTest, RoverDemoDrivesOnAScriptedVerticalAxisAndAStickAxisWit
         << r.out;
 }
 
+// The shipped WalkDemo script (content/demo/walk-look.json) walks the first-person viewer forward with W,
+// turns it right with the mouse, steps right with D, turns half back and backs off with S.
+TEST_F(DemoScenePlayTest, WalkDemoWalksAndTurnsTheViewerAsItsScriptSays) {
+    PlayOptions o = SceneOptions("WalkDemo", 8);
+    o.inputFile = DemoScript("walk-look.json");
+    o.dumpFile = (dir_ / "dump.json").string();
+    o.dumpEvery = 1;
+    const Result r = RunnerFixture::Play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary.warnings + r.summary.errors, 0) << r.out;
+    std::vector<Json> walker(9);  // the viewer's dumped object at each second
+    for (int second = 1; second <= 8; ++second) {
+        const Json dump = DumpAt(second);
+        if (const Json* w = FindObject(dump, "Walker")) walker[second] = *w;
+        ASSERT_TRUE(walker[second].is_object()) << "no Walker at " << second << " s";
+    }
+    auto pose = [&](int second, const char* what) { return walker[second][what]; };
+    auto at = [&](int second, int axis) { return pose(second, "position")[axis].get<double>(); };
+    auto yaw = [&](int second) { return pose(second, "euler")[1].get<double>(); };
+    // W from 0.5 s to 2.5 s: from z = -8, about 8.6 units forward (4 a second once up to speed), straight.
+    EXPECT_NEAR(at(4, 2), 0.6, 0.1);
+    EXPECT_NEAR(at(4, 0), 0, 0.1);
+    EXPECT_NEAR(yaw(2), 0, 0.01);
+    // 300 pixels to the right at 3 s: a quarter turn right, eased over a few frames.
+    EXPECT_NEAR(yaw(4), 90, 0.01);
+    // D from 4 s to 5 s, facing +x: to the right is -z.
+    EXPECT_NEAR(at(5, 2) - at(4, 2), -4.0, 0.3);
+    EXPECT_NEAR(at(5, 0), at(4, 0), 0.1);
+    // 150 pixels back left at 5.5 s, then S from 6 s: backwards along the 45-degree heading.
+    EXPECT_NEAR(yaw(6), 45, 0.01);
+    const double dx = at(8, 0) - at(6, 0), dz = at(8, 2) - at(6, 2);
+    EXPECT_LT(dx, -2.5);
+    EXPECT_NEAR(dx, dz, 0.05);
+    EXPECT_NEAR(pose(8, "position")[1].get<double>(), 1.7, 1e-4) << "the eye stays at its height";
+}
+
 }  // namespace
 
 namespace {
@@ -139,7 +176,7 @@ TEST_F(DemoScenePlayTest, EveryShippedDemoScriptPlaysCleanly) {
         {"WeaponsRange", "", "weapons-range.json", 6}, {"PropsDemo", "", "props-clicks.json", 6},
         {"RoverDemo", "", "rover-drive.json", 12},     {"SpaceDemo", "", "space-flight.json", 16},
         {"SpaceDemo", "", "space-panel.json", 7},      {"Hangar", "", "hangar-keys.json", 30},
-        {"", "Mission1", "cockpit-view.json", 10},
+        {"WalkDemo", "", "walk-look.json", 8},         {"", "Mission1", "cockpit-view.json", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
