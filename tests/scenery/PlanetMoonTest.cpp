@@ -43,15 +43,20 @@ TEST_F(PlanetMoonTest, DefaultsMoveNothing) {
 }
 
 TEST_F(PlanetMoonTest, PlanetSpinsAboutItsOwnAxesByTheFrameTime) {
-    Planet& p = MakeWith<Planet>("Planet");
-    const Quaternion start = Quaternion::Euler(30, 0, 0);
-    p.transform().SetRotation(start);
-    p.planetRotation = Vector3(0, 20, 0);
-    Frame();       // set-up and the first turn
-    RunFor(4.0f);  // then the rest of the way, at 60 frames per second
-    const float seconds = world->time().now();
-    // About its own (tilted) up axis, not the world's.
-    EXPECT_TRUE(p.transform().rotation().ApproxEqual(start * Quaternion::Euler(0, 20 * seconds, 0), 0.05f));
+    for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 25.0f}) {
+        ResetWorld();
+        Planet& p = MakeWith<Planet>("Planet");
+        const Quaternion start = Quaternion::Euler(30, 0, 0);
+        p.transform().SetRotation(start);
+        p.planetRotation = Vector3(0, 20, 0);
+        Frame(dt);         // set-up and the first turn
+        RunFor(4.0f, dt);  // then the rest of the way
+        const float seconds = world->time().now();
+        ASSERT_NEAR(seconds, 4.0f + dt, 1e-3f);
+        // About its own (tilted) up axis, not the world's, by game time whatever the frame rate.
+        EXPECT_TRUE(p.transform().rotation().ApproxEqual(start * Quaternion::Euler(0, 20 * seconds, 0), 0.05f))
+            << dt;
+    }
 }
 
 TEST_F(PlanetMoonTest, AMoonAt36DegreesPerSecondCompletesAnOrbitIn10SecondsAtAnyFrameRate) {
@@ -65,6 +70,21 @@ TEST_F(PlanetMoonTest, AMoonAt36DegreesPerSecondCompletesAnOrbitIn10SecondsAtAny
         EXPECT_TRUE(Near(Body(m).position(), Vector3(100, 0, 0), 0.05f)) << dt;
         EXPECT_TRUE(m.transform().rotation().ApproxEqual(Quaternion::identity(), 0.05f)) << dt;
     }
+}
+
+// A tilted root (the scene's moon leans 6 degrees) orbits about its own up axis, so the body stays in the
+// root's tilted plane instead of the world's horizontal one.
+TEST_F(PlanetMoonTest, ATiltedRootOrbitsAboutItsOwnAxis) {
+    const Quaternion tilt = Quaternion::Euler(0, 0, 30);
+    Moon& m = MakeMoon(36, 0);
+    m.transform().SetRotation(tilt);
+    Frames(150);  // 2.5 s: a quarter orbit
+    const float seconds = world->time().now();
+    const Quaternion expected = tilt * Quaternion::Euler(0, 36 * seconds, 0);
+    EXPECT_TRUE(m.transform().rotation().ApproxEqual(expected, 1e-3f));
+    EXPECT_TRUE(Near(Body(m).position(), expected * Vector3(100, 0, 0), 0.05f));
+    // The orbit's plane is the root's own: the body is always 0 along the tilted up axis.
+    EXPECT_NEAR(Vector3::Dot(Body(m).position(), tilt * Vector3::up()), 0.0f, 1e-3f);
 }
 
 TEST_F(PlanetMoonTest, TheMoonBodySpinsAboutItsOwnUpAndKeepsItsTiltRelativeToTheRoot) {

@@ -152,7 +152,10 @@ TEST_F(TurretTest, RecoilKicksBackOverOneSecondThenReturnsOverOneAndAHalf) {
     RunFor(1.0f);
     EXPECT_NEAR(gun.localPosition().z, -1.2f, 1e-5f);
     EXPECT_TRUE(tween::Tween::IsTweening(gun, tween::TweenKind::LocalPositionZ)) << "the return";
-    RunFor(1.5f);
+    RunFor(1.25f);
+    EXPECT_TRUE(tween::Tween::IsTweening(gun, tween::TweenKind::LocalPositionZ))
+        << "the return takes 1.5 s, not 1.25";
+    RunFor(0.25f);
     EXPECT_NEAR(gun.localPosition().z, 0.0f, 1e-5f);
     EXPECT_FALSE(tween::Tween::IsTweening(gun, tween::TweenKind::LocalPositionZ));
 }
@@ -258,6 +261,18 @@ TEST_F(TurretTest, ATargetBeyondTheGunsReachHoldsTheGunAndLogsEveryFrame) {
     t.targetGameobject->SetPosition(Vector3(0, 3, 10));
     Frames(5);
     EXPECT_EQ(LogCount(kOutOfReach), 20);
+    EXPECT_FALSE(t.gunGameobject->localRotation().ApproxEqual(Quaternion::identity(), 1e-4f));
+}
+
+// The reach is inclusive: a target whose elevation is exactly maxgunAngle is followed.
+TEST_F(TurretTest, ATargetExactlyAtTheGunsReachIsFollowed) {
+    TurretLookAt& t = Turret();
+    t.targetGameobject = &Target(Vector3(0, 4, 10));
+    // The very angle the turret computes for this target (4 above over 10 away, from an upright base).
+    t.maxgunAngle = Quaternion::Angle(Quaternion::identity(),
+                                      Quaternion::LookRotation(Vector3(0, 4, 10), Vector3::up()));
+    Frames(5);
+    EXPECT_EQ(LogCount(kOutOfReach), 0);
     EXPECT_FALSE(t.gunGameobject->localRotation().ApproxEqual(Quaternion::identity(), 1e-4f));
 }
 
