@@ -170,10 +170,12 @@ TEST_F(HalvernJoystickTest, ForwardStickWeakensTheTurn) {
 
 TEST_F(HalvernJoystickTest, QAndDTorqueIsAddedOncePerFrameAndWeakensAtFullForward) {
     // TurnForce 0 keeps the stick's own yaw torque out, so only the keys turn the ship.
-    auto spinAfterOneQ = [&](float vertical, float nextFrame) {
+    float expected = 0;  // the spin of one frame's torque, (percent x mass) over the inertia, for one step
+    auto spinAfterOneQ = [&](float vertical, float nextFrame, float mass = 50) {
         ResetWorld();
         Halvern_Joystick_01& h = Ship();
         h.TurnForce = 0;
+        body->mass = mass;
         if (vertical != 0) {
             world->input().SetAxis("Vertical", vertical);
             Frames(12, kStep);
@@ -183,10 +185,15 @@ TEST_F(HalvernJoystickTest, QAndDTorqueIsAddedOncePerFrameAndWeakensAtFullForwar
         Frame(kStep);  // the torque is added in this frame's update
         Let(Key::Q);
         Frame(nextFrame);  // and acts in the next physics step only
+        expected = h.turnForcePercent * mass * kStep / body->inertiaTensor().y;
         return body->angularVelocity().Magnitude();
     };
     const float standing = spinAfterOneQ(0, kStep);
     EXPECT_GT(standing, 0);
+    EXPECT_NEAR(standing, expected, expected * 1e-3f);
+    // The torque is scaled by the mass: a ship four times as heavy (and as hard to turn) spins as fast.
+    EXPECT_NEAR(spinAfterOneQ(0, kStep, 200), standing, standing * 1e-3f);
+    EXPECT_NEAR(spinAfterOneQ(0, kStep, 200), expected, expected * 1e-3f);
     EXPECT_NEAR(spinAfterOneQ(0, 5 * kStep), standing, standing * 1e-3f);  // five steps, one torque
     EXPECT_NEAR(spinAfterOneQ(1, kStep) / standing, 0.3f / 1.3f, 1e-3f);
 }

@@ -53,6 +53,24 @@ protected:
         return o.transform();
     }
     engine::AudioSource& Sound() { return *world->Find("Door")->GetComponent<engine::AudioSource>(); }
+    // A walker in and, half a second later, out of a fresh door of this kind: each restarts the sound.
+    template <class Door>
+    void ExpectEachEventRestartsTheSound(const char* kind) {
+        SCOPED_TRACE(kind);
+        ResetWorld();
+        MakeDoor<Door>();
+        engine::Transform& a = Walker("A", outside);
+        Frame();
+        EXPECT_FALSE(Sound().isPlaying());
+        a.SetPosition(Vector3::zero());
+        RunFor(0.5f);
+        EXPECT_TRUE(Sound().isPlaying()) << "started by the entry";
+        EXPECT_NEAR(Sound().time(), 0.5f, 0.05f);
+        a.SetPosition(outside);
+        Frames(2);
+        EXPECT_TRUE(Sound().isPlaying());
+        EXPECT_LT(Sound().time(), 0.05f) << "restarted by the exit";
+    }
 
     const Vector3 outside{0, 0, -10};
     std::unique_ptr<engine::AudioClip> clip_;
@@ -105,6 +123,11 @@ TEST_F(DoorsTest, EachEventRestartsTheSoundAndTheLeavesTurnBackFromWhereTheyAre)
     EXPECT_LT(Sound().time(), 0.05f) << "restarted by the exit";
     EXPECT_TRUE(Sound().isPlaying());
     EXPECT_LT(door.doorL->localEulerAngles().y, halfWay) << "turning back";
+}
+
+TEST_F(DoorsTest, BothKindsOfDoorRestartTheirSoundOnEntryAndExit) {
+    ExpectEachEventRestartsTheSound<DoorDoubleRotate>("swinging");
+    ExpectEachEventRestartsTheSound<DoorDoubleSlide>("sliding");
 }
 
 TEST_F(DoorsTest, TheSlideDoorOpensAboutPointSixFourInHalfASecond) {

@@ -286,4 +286,28 @@ TEST_F(SmallEffectsTest, CameraLookObjectSmoothRotationTurnsPartOfTheWay) {
         Quaternion::Slerp(Quaternion::Euler(0, 90, 0), goal, 0.5f), 1e-2f));
 }
 
+// The view keeps the target's own up: behind a rolled target the camera rolls with it, with or without
+// the smoothed turn (a long frame takes the whole way).
+TEST_F(SmallEffectsTest, CameraLookObjectRollsWithARolledTarget) {
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "straight");
+        ResetWorld();
+        SceneObject& target = Make("Target");
+        target.transform().SetPosition(Vector3(2, 1, 10));
+        target.transform().SetRotation(Quaternion::Euler(0, 20, 40));
+        SceneObject& cam = Make("Chaser");
+        CameraLookObject& look = cam.AddComponent<CameraLookObject>();
+        look.target = &target.transform();
+        look.smoothRotation = smooth;
+        look.damping = look.rotationDamping = 10;
+        Frame(0.5f);  // both shares clamp to 1
+        const engine::Transform& t = cam.transform();
+        const Vector3 toTarget = target.transform().position() - t.position();
+        const Quaternion expected = Quaternion::LookRotation(toTarget, target.transform().up());
+        EXPECT_TRUE(t.rotation().ApproxEqual(expected, 1e-3f));
+        EXPECT_NEAR(Vector3::Dot(t.right(), target.transform().up()), 0.0f, 1e-3f) << "no roll against it";
+        EXPECT_GT(Vector3::Angle(t.up(), Vector3::up()), 30.0f) << "rolled, not level with the world";
+    }
+}
+
 }  // namespace

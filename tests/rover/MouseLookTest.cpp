@@ -125,6 +125,24 @@ TEST_F(MouseLookTest, TheBodyTurnsAboutItsOwnUp) {
     EXPECT_LT(Quaternion::Angle(m.transform().localRotation(), Quaternion::identity()), 1e-3f);
 }
 
+// Tilted (a body on a slope), the body turns about its own tilted up, not the world's.
+TEST_F(MouseLookTest, ATiltedBodyTurnsAboutItsOwnTiltedUp) {
+    SceneObject& body = Make("Body");
+    const Quaternion rest = Quaternion::Euler(20, 30, 0);
+    body.transform().SetLocalRotation(rest);
+    MouseLook& m = Viewer();
+    m.characterBody = body;
+    m.smoothing = {1, 1};
+    Mouse(10, 0);  // 20 degrees
+    const Quaternion expected = Quaternion::AngleAxis(20, rest * Vector3::up()) * rest;
+    EXPECT_LT(Quaternion::Angle(body.transform().localRotation(), expected), 1e-2f);
+    EXPECT_LT(Vector3::Distance(body.transform().up(), rest * Vector3::up()), 1e-4f) << "the tilt stays";
+    Mouse(5, 0);  // 10 more, about the same axis
+    EXPECT_LT(Quaternion::Angle(body.transform().localRotation(),
+                                Quaternion::AngleAxis(30, rest * Vector3::up()) * rest),
+              1e-2f);
+}
+
 TEST_F(MouseLookTest, HidesTheCursorAndAppliesItsLockModeEveryFrame) {
     MouseLook& m = Viewer();
     m.lockCursor = engine::CursorLockMode::Confined;

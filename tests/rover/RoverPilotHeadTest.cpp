@@ -36,7 +36,7 @@ protected:
 struct SmoothCase {
     const char* name;
     float smoothing;
-    std::vector<float> pitchPerFrame;  // after frames of raw Y 1, then 0, 0, ...
+    std::vector<float> pitchPerFrame;  // after frames of raw Y (then X) 1, then 0, 0, ...
 };
 
 class RoverPilotHeadSmoothing : public RoverPilotHeadTest,
@@ -54,6 +54,16 @@ TEST_P(RoverPilotHeadSmoothing, OneFrameOfMotionSpreadsOverTheNextFrames) {
         if (i > 0) Mouse(0, 0);
         EXPECT_NEAR(h.mouseAbsolute().y, c.pitchPerFrame[i], 1e-4f) << "frame " << i;
         EXPECT_NEAR(PitchUp(h), c.pitchPerFrame[i], 1e-3f) << "frame " << i;
+    }
+    // The turn is smoothed the same way on its own axis.
+    ResetWorld();
+    RoverPilotHead& turn = Head();
+    turn.smoothing = {c.smoothing, c.smoothing};
+    Mouse(1, 0);
+    for (size_t i = 0; i < c.pitchPerFrame.size(); ++i) {
+        if (i > 0) Mouse(0, 0);
+        EXPECT_NEAR(turn.mouseAbsolute().x, c.pitchPerFrame[i], 1e-4f) << "turn, frame " << i;
+        EXPECT_NEAR(turn.mouseAbsolute().y, 0, 1e-6f) << "turn, frame " << i;
     }
 }
 

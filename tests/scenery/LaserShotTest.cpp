@@ -22,11 +22,13 @@ using Vantrel::Kosmara::LaserShot;
 
 namespace {
 
-// A seed whose first draw in [0, 20) is below 2 (explode) or not.
+// A seed whose first draw in [0, 20) sits right at the edge of the 2-in-20 rule: 1 explodes, 2 does
+// not, so a chance of 1 or 3 in 20 fails one side or the other.
 uint64_t SeedDrawing(bool explode) {
+    const int draw = explode ? 1 : 2;
     for (uint64_t s = 1;; ++s) {
         engine::Random r(s);
-        if ((r.Range(0, 20) < 2) == explode) return s;
+        if (r.Range(0, 20) == draw) return s;
     }
 }
 

@@ -54,7 +54,8 @@ TEST_F(PlanetMoonTest, PlanetSpinsAboutItsOwnAxesByTheFrameTime) {
         const float seconds = world->time().now();
         ASSERT_NEAR(seconds, 4.0f + dt, 1e-3f);
         // About its own (tilted) up axis, not the world's, by game time whatever the frame rate.
-        EXPECT_TRUE(p.transform().rotation().ApproxEqual(start * Quaternion::Euler(0, 20 * seconds, 0), 0.05f))
+        EXPECT_TRUE(
+            p.transform().rotation().ApproxEqual(start * Quaternion::Euler(0, 20 * seconds, 0), 0.05f))
             << dt;
     }
 }

@@ -43,6 +43,10 @@ class TravelWarpTest : public kosmara::testing::TestWorld {
 protected:
     TravelWarpTest() {
         RegisterSceneryTypes(engine::TypeRegistry::Global());
+        Cameras();
+    }
+    // The main camera and the background space camera the warp nudges.
+    void Cameras() {
         SceneObject& main = Make("Main Camera");
         main.SetTag("MainCamera");
         main.AddComponent<engine::Camera>();
@@ -64,11 +68,11 @@ protected:
         return o;
     }
     // One frame in which the craft first travels `travel` (before the frame's after-update pass).
-    void Fly(const Vector3& travel, int frames = 1) {
+    void Fly(const Vector3& travel, int frames = 1, float dt = kDt) {
         for (int i = 0; i < frames; ++i) {
             engine::Transform& t = warp->transform();
             t.SetPosition(t.position() + travel);
-            Frame(kDt);
+            Frame(dt);
         }
     }
     float Strength() const { return warp->material()->GetFloat("_WarpStrength"); }
@@ -225,32 +229,42 @@ TEST_F(TravelWarpTest, DefaultRampsPushAndSound) {
     ExpectNear(rock.transform().position(), left, 1e-3f);  // nothing moves it back
 }
 
+// At 60, 30 and 25 frames a second: the dust and the pushed objects by the frame's share of the
+// speed, the background camera by a fixed step per pass, whatever the frame time.
 TEST_F(TravelWarpTest, PushesDustByTheTravelAndNudgesTheSpaceCamera) {
-    TravelWarp& w = Craft();
-    SceneObject& dust = Make("Dust");
-    dust.AddComponent<engine::ParticleSystem>();
-    auto& field = dust.AddComponent<SpaceParticles>();
-    Frame();
-    w.SetWarp(true);
-    Fly(Vector3(0, 0, 2), 130);
-    ASSERT_EQ(w.warpState, State::WARP);
-    const Vector3 cameraBefore = spaceCamera->transform().position();
-    Fly(Vector3(0, 2, 0));
-    // The dust by the travel itself (2 units), the camera by its direction without dt.
-    ExpectNear(field.WarpParticles(), Vector3(0, -2 * 20 * kDt * 20000, 0), 0.05f);
-    ExpectNear(spaceCamera->transform().position() - cameraBefore, Vector3(0, 0.2f, 0), 1e-4f);
+    for (float dt : {kDt, 1.0f / 30.0f, 1.0f / 25.0f}) {
+        SCOPED_TRACE(dt);
+        ResetWorld();
+        Cameras();
+        TravelWarp& w = Craft();
+        SceneObject& dust = Make("Dust");
+        dust.AddComponent<engine::ParticleSystem>();
+        auto& field = dust.AddComponent<SpaceParticles>();
+        SceneObject& rock = Thing("Rock", Vector3(0, 0, 100));
+        Frame(dt);
+        w.SetWarp(true);
+        Fly(Vector3(0, 0, 2), static_cast<int>(2.2f / dt), dt);
+        ASSERT_EQ(w.warpState, State::WARP);
+        const Vector3 cameraBefore = spaceCamera->transform().position();
+        const Vector3 rockBefore = rock.transform().position();
+        Fly(Vector3(0, 2, 0), 1, dt);
+        // The dust by the travel itself (2 units), the camera by its direction without dt.
+        ExpectNear(field.WarpParticles(), Vector3(0, -2 * 20 * dt * 20000, 0), 0.05f);
+        ExpectNear(spaceCamera->transform().position() - cameraBefore, Vector3(0, 0.2f, 0), 1e-4f);
+        ExpectNear(rock.transform().position() - rockBefore, Vector3(0, -20 * dt * 20000, 0), 0.05f);
 
-    // At rest no push: the dust keeps the last one, the strength drops to 0, the camera stays.
-    const Vector3 cameraAtRest = spaceCamera->transform().position();
-    Fly(Vector3(0, 0.1f, 0));
-    EXPECT_FLOAT_EQ(Strength(), 0);
-    ExpectNear(field.WarpParticles(), Vector3(0, -2 * 20 * kDt * 20000, 0), 0.05f);
-    ExpectNear(spaceCamera->transform().position(), cameraAtRest, 1e-5f);
+        // At rest no push: the dust keeps the last one, the strength drops to 0, the camera stays.
+        const Vector3 cameraAtRest = spaceCamera->transform().position();
+        Fly(Vector3(0, 0.1f, 0), 1, dt);
+        EXPECT_FLOAT_EQ(Strength(), 0);
+        ExpectNear(field.WarpParticles(), Vector3(0, -2 * 20 * dt * 20000, 0), 0.05f);
+        ExpectNear(spaceCamera->transform().position(), cameraAtRest, 1e-5f);
 
-    w.SetWarp(false);
-    Fly(Vector3(0, 0, 2), 125);
-    ASSERT_EQ(w.warpState, State::NONE);
-    ExpectNear(field.WarpParticles(), Vector3(0, 0, 0), 0);
+        w.SetWarp(false);
+        Fly(Vector3(0, 0, 2), static_cast<int>(2.2f / dt), dt);
+        ASSERT_EQ(w.warpState, State::NONE);
+        ExpectNear(field.WarpParticles(), Vector3(0, 0, 0), 0);
+    }
 }
 
 TEST_F(TravelWarpTest, AtRestTheMultiplierRampsButNothingIsPushed) {

@@ -269,8 +269,8 @@ TEST_F(TurretTest, ATargetExactlyAtTheGunsReachIsFollowed) {
     TurretLookAt& t = Turret();
     t.targetGameobject = &Target(Vector3(0, 4, 10));
     // The very angle the turret computes for this target (4 above over 10 away, from an upright base).
-    t.maxgunAngle = Quaternion::Angle(Quaternion::identity(),
-                                      Quaternion::LookRotation(Vector3(0, 4, 10), Vector3::up()));
+    t.maxgunAngle =
+        Quaternion::Angle(Quaternion::identity(), Quaternion::LookRotation(Vector3(0, 4, 10), Vector3::up()));
     Frames(5);
     EXPECT_EQ(LogCount(kOutOfReach), 0);
     EXPECT_FALSE(t.gunGameobject->localRotation().ApproxEqual(Quaternion::identity(), 1e-4f));
