@@ -115,7 +115,8 @@ void GuiPainter::Command(const engine::DrawCommand& c, TextureCache& textures, u
             break;
         case DrawKind::Button:
         case DrawKind::UiButton:
-            Fill(r, Color(0.16f, 0.19f, 0.26f, 0.85f));
+            // `on`: under the pointer (the pause menu lights its buttons so).
+            Fill(r, c.on ? Color(0.26f, 0.34f, 0.48f, 0.92f) : Color(0.16f, 0.19f, 0.26f, 0.85f));
             Frame(r, Color(0.7f, 0.75f, 0.85f, 0.8f), 2 * k);
             Text(r, c.text, c.style, 18, k);
             break;
@@ -184,12 +185,17 @@ void GuiPainter::Command(const engine::DrawCommand& c, TextureCache& textures, u
 
 void GuiPainter::Paint(engine::World& world, const ProgramLibrary& programs, TextureCache& textures,
                        uint64_t frame, int width, int height, FrameStats& stats) {
+    Paint(world.gui().drawList(), programs, textures, frame, width, height, stats);
+}
+
+void GuiPainter::Paint(const std::vector<engine::DrawCommand>& commands, const ProgramLibrary& programs,
+                       TextureCache& textures, uint64_t frame, int width, int height, FrameStats& stats) {
     const ProgramInfo* p = programs.Named("gui");
     if (!p || !font_.loaded()) return;
     vertices_.clear();
     runs_.clear();
     Use(0, false);
-    for (const engine::DrawCommand& c : world.gui().drawList())
+    for (const engine::DrawCommand& c : commands)
         Command(c, textures, frame);
     if (vertices_.empty()) return;
     glViewport(0, 0, width, height);

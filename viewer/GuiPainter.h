@@ -32,6 +32,9 @@ public:
     // Images of texture commands come from `textures` (as of `frame`, for its clean-up).
     void Paint(engine::World& world, const ProgramLibrary& programs, TextureCache& textures, uint64_t frame,
                int width, int height, FrameStats& stats);
+    // The same for a list of commands of the front end's own (the viewer's pause menu and overlays).
+    void Paint(const std::vector<engine::DrawCommand>& commands, const ProgramLibrary& programs,
+               TextureCache& textures, uint64_t frame, int width, int height, FrameStats& stats);
 
 private:
     void Fill(const engine::Rect& r, const engine::Color& c);

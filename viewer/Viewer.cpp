@@ -1,6 +1,8 @@
 // Off-screen frames are a framebuffer with an RGBA8 colour and a 24-bit depth attachment.
 #include "viewer/Viewer.h"
 
+#include "engine/gui/DrawCommand.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -90,6 +92,15 @@ FrameStats Viewer::Draw(engine::World& world) {
     gui_->Paint(world, scene_->programs(), scene_->textures(), scene_->frame(), width_, height_, stats);
     glBindVertexArray(0);
     return stats;
+}
+
+void Viewer::DrawOverlay(const std::vector<engine::DrawCommand>& commands) {
+    if (commands.empty()) return;
+    if (context_) context_->MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
+    FrameStats stats;
+    gui_->Paint(commands, scene_->programs(), scene_->textures(), scene_->frame(), width_, height_, stats);
+    glBindVertexArray(0);
 }
 
 void Viewer::ReadPixels(Image& out) const {

@@ -3,13 +3,15 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "viewer/FrameStats.h"
 #include "viewer/Image.h"
 
 namespace engine {
 class World;
-}
+struct DrawCommand;
+}  // namespace engine
 
 namespace kosmara::viewer {
 
@@ -34,6 +36,9 @@ public:
 
     // Draws every camera of `world`, then its GUI draw list. A missing font leaves text out.
     FrameStats Draw(engine::World& world);
+    // Draws `commands` over the frame drawn last (screen pixels): menus and overlays of the front end,
+    // outside any world's frame.
+    void DrawOverlay(const std::vector<engine::DrawCommand>& commands);
     // The last drawn frame, top row first.
     void ReadPixels(Image& out) const;
     // The warning of set-up that did not stop the viewer (no font), else empty.

@@ -3,8 +3,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "viewer/XErrorTrap.h"
 
 namespace kosmara::viewer {
 
@@ -183,7 +186,8 @@ std::optional<engine::GamepadAxis> PadAxisOf(uint8_t a) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool fullscreen,
+                                     std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error =
             std::string("cannot start SDL video: ") + SDL_GetError() + " (is a display set, e.g. DISPLAY?)";
@@ -194,8 +198,17 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (width <= 0 || height <= 0) {
+        // The largest 16:9 that fits beside the desktop's panels; 1280x720 when the display says nothing.
+        SDL_Rect usable{0, 0, 1280, 720};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w < 16 || usable.h < 9)
+            usable = {0, 0, 1280, 720};
+        width = std::min(usable.w, usable.h * 16 / 9);
+        height = width * 9 / 16;
+    }
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
@@ -209,24 +222,67 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
+    XErrorTrap::Install(window);
     // A pad is a bonus: without the subsystem the keyboard and mouse still play. Pads already plugged
     // in arrive as device-added events, as hot-plugged ones do.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     std::unique_ptr<Window> w(new Window());
     w->window_ = window;
     w->context_ = context;
+    w->fullscreen_ = fullscreen;
     SDL_GL_GetDrawableSize(window, &w->width_, &w->height_);
     return w;
 }
 
 Window::~Window() {
+    // A destroyed X window cannot be taken down cleanly: each call would raise another X error, and
+    // SDL_Quit puts Xlib's exiting handler back first. The process is ending; leave it to the OS.
+    if (XErrorTrap::windowGone()) return;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_Quit();
 }
 
-Window::Events Window::Poll(engine::Input& input) {
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+        0)
+        fullscreen_ = on;
+}
+
+Window::Events Window::Poll(engine::Input& live, bool feed) {
     Events out;
+    out.quit = XErrorTrap::windowGone();
+    // While paused the events go to the menu only; a scratch sink keeps the code below one path.
+    struct Sink {
+        engine::Input* input;
+        void PressKey(engine::Key k) {
+            if (input) input->PressKey(k);
+        }
+        void ReleaseKey(engine::Key k) {
+            if (input) input->ReleaseKey(k);
+        }
+        void SetMousePosition(engine::Vector2 p) {
+            if (input) input->SetMousePosition(p);
+        }
+        void PressMouseButton(int b) {
+            if (input) input->PressMouseButton(b);
+        }
+        void ReleaseMouseButton(int b) {
+            if (input) input->ReleaseMouseButton(b);
+        }
+        void AddScroll(float n) {
+            if (input) input->AddScroll(n);
+        }
+        void PressGamepadButton(engine::GamepadButton b) {
+            if (input) input->PressGamepadButton(b);
+        }
+        void ReleaseGamepadButton(engine::GamepadButton b) {
+            if (input) input->ReleaseGamepadButton(b);
+        }
+        void SetGamepadAxis(engine::GamepadAxis a, float v) {
+            if (input) input->SetGamepadAxis(a, v);
+        }
+    } input{feed ? &live : nullptr};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -238,11 +294,21 @@ Window::Events Window::Poll(engine::Input& input) {
                     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
                     out.resized = true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focusLost = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focusGained = true;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                if (e.key.keysym.scancode == SDL_SCANCODE_F12 && e.type == SDL_KEYDOWN) out.screenshot = true;
+                if (e.type == SDL_KEYDOWN) {
+                    const SDL_Scancode sc = e.key.keysym.scancode;
+                    out.screenshot |= sc == SDL_SCANCODE_F12;
+                    out.fullscreen |= sc == SDL_SCANCODE_F11;
+                    out.overlay |= sc == SDL_SCANCODE_F3;
+                    out.pauseKey |= sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_PAUSE;
+                    out.escape |= sc == SDL_SCANCODE_ESCAPE;
+                }
                 if (auto key = KeyOf(e.key.keysym.scancode)) {
                     if (e.type == SDL_KEYDOWN)
                         input.PressKey(*key);
@@ -251,12 +317,17 @@ Window::Events Window::Poll(engine::Input& input) {
                 }
                 break;
             case SDL_MOUSEMOTION:
+                pointerX_ = static_cast<float>(e.motion.x);
+                pointerY_ = static_cast<float>(e.motion.y);
                 input.SetMousePosition({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
                 input.SetMousePosition({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                pointerX_ = static_cast<float>(e.button.x);
+                pointerY_ = static_cast<float>(e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) out.clicked = true;
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     input.PressMouseButton(ButtonOf(e.button.button));
                 else
@@ -278,6 +349,8 @@ Window::Events Window::Poll(engine::Input& input) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (auto b = PadButtonOf(e.cbutton.button)) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN && *b == engine::GamepadButton::Start)
+                        out.pauseKey = true;
                     if (e.type == SDL_CONTROLLERBUTTONDOWN)
                         input.PressGamepadButton(*b);
                     else
@@ -306,10 +379,13 @@ Window::Events Window::Poll(engine::Input& input) {
                 break;
         }
     }
+    out.pointerX = pointerX_;
+    out.pointerY = pointerY_;
     return out;
 }
 
 void Window::Present() {
+    if (XErrorTrap::windowGone()) return;
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 

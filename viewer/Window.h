@@ -13,7 +13,9 @@ namespace kosmara::viewer {
 
 class Window {
 public:
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+    // A width or height of 0 opens at the largest 16:9 size that fits the display's usable area.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool fullscreen,
+                                        std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -23,9 +25,19 @@ public:
         bool screenshot = false;  // F12 went down
         bool resized = false;
         bool padUsed = false;  // a gamepad button changed
+        bool focusLost = false, focusGained = false;
+        bool fullscreen = false;  // F11 went down
+        bool overlay = false;     // F3 went down
+        bool pauseKey = false;    // P, Pause or the pad's Start went down
+        bool escape = false;
+        bool clicked = false;                // the primary button went down, at `pointer`
+        float pointerX = -1, pointerY = -1;  // the pointer's last position, -1 when unknown
     };
-    // Handles every pending event, feeding `input`.
-    Events Poll(engine::Input& input);
+    // Handles every pending event; feeds `input` unless `feed` is false (the game is paused and the
+    // events belong to the front end's menu).
+    Events Poll(engine::Input& input, bool feed = true);
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
     // Shows the frame drawn into the window's framebuffer.
     void Present();
     int width() const { return width_; }
@@ -36,6 +48,8 @@ private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
+    float pointerX_ = -1, pointerY_ = -1;
 };
 
 }  // namespace kosmara::viewer

@@ -234,6 +234,17 @@ void Input::UpdateAxes(float dt) {
     }
 }
 
+void Input::ReleaseAll() {
+    for (size_t i = 1; i < key_.size(); ++i)
+        if (key_[i].held) ReleaseKey(static_cast<Key>(i));
+    for (int b = 0; b < kPointerButtons; ++b)
+        if (pointer_[static_cast<size_t>(b)].held) ReleaseMouseButton(b);
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        if (gamepad_[static_cast<size_t>(b)].held) ReleaseGamepadButton(static_cast<GamepadButton>(b));
+    for (int a = 0; a < kGamepadAxisCount; ++a)
+        if (gamepadAxes_[static_cast<size_t>(a)] != 0) SetGamepadAxis(static_cast<GamepadAxis>(a), 0);
+}
+
 // ---- Reading
 
 bool Input::anyKey() const {

@@ -93,6 +93,9 @@ public:
     void PressGamepadButton(GamepadButton b) { Queue(InputEvent::GamepadPressed(b)); }
     void ReleaseGamepadButton(GamepadButton b) { Queue(InputEvent::GamepadReleased(b)); }
     void SetGamepadAxis(GamepadAxis a, float value) { Queue(InputEvent::GamepadAxisTo(a, value)); }
+    // Queues the release of every key, pointer button and gamepad button held, and centres the pad's
+    // axes (after a pause: nothing stays held that was let go of meanwhile).
+    void ReleaseAll();
     // Holds a named button as if one of its keys were held.
     void PressButton(std::string name) { Queue(InputEvent::ButtonPressed(std::move(name))); }
     void ReleaseButton(std::string name) { Queue(InputEvent::ButtonReleased(std::move(name))); }
