@@ -3,6 +3,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
 #include "packages/joystick/DesktopControls.h"
@@ -14,6 +15,7 @@ void TouchButton::Fields(engine::FieldVisitor& f) {
     f("area", area);
     f("onPress", onPress.calls);
     f("onRelease", onRelease.calls);
+    f("label", label);
 }
 
 void TouchButton::OnUpdate() {
@@ -33,6 +35,14 @@ void TouchButton::OnUpdate() {
         return;
     }
     if ((by_ == By::Pointer && !in.GetMouseButton(0)) || (by_ == By::Binding && !bound)) Release();
+}
+
+void TouchButton::OnGui() {
+    engine::Gui& gui = world().gui();
+    if (gui.Event() != engine::GuiEventType::Repaint) return;
+    if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
+    gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), label);
+    if (pressed_) gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), "");  // darker while held
 }
 
 void TouchButton::OnDisable() {

@@ -6,7 +6,9 @@
 // size, is written to the axes (x to the right, y up the screen), limited to the unit circle, with a radial
 // dead zone. On release, or when the stick is disabled, both axes go back to 0. While not grabbed, the
 // desktop bindings of the stick's object name (DesktopControls) push it; with none held it writes nothing, so
-// scripted axis values are left alone. Runs in OnUpdate.
+// scripted axis values are left alone. Runs in OnUpdate. In the GUI's repaint pass it draws itself as
+// a phone shows it, a see-through base with the knob at its deflection, while the pointer (mouse or
+// touch) is the input last used; keys or a pad hide it.
 #pragma once
 #include <string>
 
@@ -29,6 +31,7 @@ class TouchJoystick : public engine::Behaviour {
 protected:
     void OnUpdate() override;
     void OnDisable() override;
+    void OnGui() override;
 
 public:
     bool grabbed() const { return grabbed_; }

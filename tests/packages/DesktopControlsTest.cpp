@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
 #include "packages/PackageTypes.h"
@@ -179,6 +180,30 @@ TEST_F(DesktopControlsTest, TouchAreasAreHitOnTheCanvasAtAnyScreenSize) {
     world->input().SetMousePosition({110 + 45, 430});  // a quarter of the stick's width to the right
     Frame();
     EXPECT_NEAR(Axes().x, 0.5f, 1e-4f);
+}
+
+// Shown as a phone shows them while the pointer is in use; keys or a pad hide them.
+TEST_F(DesktopControlsTest, TheControlsAreDrawnOnTheCanvasUntilKeysAreUsed) {
+    auto boxes = [&] {
+        std::vector<Rect> out;
+        for (const DrawCommand& c : world->gui().drawList())
+            if (c.kind == DrawKind::Box) out.push_back(c.rect);
+        return out;
+    };
+    world->screen().width = 960;
+    world->screen().height = 540;
+    world->input().SetMousePosition({10, 10});
+    Frame();
+    const std::vector<Rect> shown = boxes();
+    ASSERT_EQ(shown.size(), 4u) << "stick base, knob (twice, for contrast) and the fire button";
+    EXPECT_EQ(shown[0], Rect(20, 340, 180, 180)) << "the stick's base, on the half-size canvas";
+    Keys({Key::RightArrow}, true);
+    Frame();
+    EXPECT_TRUE(boxes().empty()) << "hidden while a key is the last input";
+    Keys({Key::RightArrow}, false);
+    world->input().SetMousePosition({20, 20});
+    Frame();
+    EXPECT_EQ(boxes().size(), 4u);
 }
 
 TEST(ControlBindingsTest, MistakesInTheFileAreLocated) {
