@@ -49,6 +49,12 @@ void Grow(unsigned buffer, size_t bytes, size_t& capacity) {
     }
 }
 
+constexpr int kParticleFloats = 12;
+
+float Channel(uint8_t from, uint8_t to, float t) {
+    return (static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t) / 255.0f;
+}
+
 int ColorId() {
     static const int id = engine::Shader::PropertyToId("_Color");
     return id;
@@ -62,7 +68,8 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     if (!programs_.Load(contentRoot, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
 
-    // Particles: four corners of a unit quad, then per instance (position, size) and colour.
+    // Particles: four corners of a unit quad, then per instance (position, size), colour and
+    // (velocity, stretch).
     static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleCorners_);
@@ -74,12 +81,16 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float), nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
                           reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                          reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribDivisor(3, 1);
 
     // Lines: position and colour per vertex.
     glGenVertexArrays(1, &lineVao_);
@@ -312,15 +323,31 @@ void SceneRenderer::DrawParticles(engine::World& world, int cullingMask, const V
         const bool local = ps->simulationSpace == engine::ParticleSystemSimulationSpace::Local;
         const Matrix4x4 model = local ? WorldMatrix(ps->transform()) : Matrix4x4::identity();
         const auto particles = ps->LiveParticles();
-        particleData_.resize(particles.size() * 8);
+        particleData_.resize(particles.size() * kParticleFloats);
         float* d = particleData_.data();
+        const bool fade = ps->colorOverLifetime.enabled;
+        const engine::Color32 end = ps->colorOverLifetime.endColor;
+        const float endScale = ps->sizeOverLifetime.endScale;
+        const float stretch = std::max(ps->renderer.stretch, 0.0f);
         for (const engine::Particle& q : particles) {
             const Vector4 p = local ? model * Vector4(q.position.x, q.position.y, q.position.z, 1.0f)
                                     : Vector4(q.position.x, q.position.y, q.position.z, 1.0f);
-            d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = q.startSize;
-            d[4] = q.startColor.r / 255.0f, d[5] = q.startColor.g / 255.0f;
-            d[6] = q.startColor.b / 255.0f, d[7] = q.startColor.a / 255.0f;
-            d += 8;
+            const Vector4 v = local ? model * Vector4(q.velocity.x, q.velocity.y, q.velocity.z, 0.0f)
+                                    : Vector4(q.velocity.x, q.velocity.y, q.velocity.z, 0.0f);
+            // Age 0 at birth, 1 at death.
+            const float age = q.startLifetime > 0
+                                  ? std::clamp(1.0f - q.remainingLifetime / q.startLifetime, 0.0f, 1.0f)
+                                  : 0.0f;
+            const engine::Color32 c = q.startColor;
+            d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = q.startSize * (1.0f + (endScale - 1.0f) * age);
+            if (fade) {
+                d[4] = Channel(c.r, end.r, age), d[5] = Channel(c.g, end.g, age);
+                d[6] = Channel(c.b, end.b, age), d[7] = Channel(c.a, end.a, age);
+            } else {
+                d[4] = c.r / 255.0f, d[5] = c.g / 255.0f, d[6] = c.b / 255.0f, d[7] = c.a / 255.0f;
+            }
+            d[8] = v.x, d[9] = v.y, d[10] = v.z, d[11] = stretch;
+            d += kParticleFloats;
         }
         const engine::Renderer* r = ps->object().GetComponent<engine::Renderer>();
         const engine::Material* m =

@@ -227,6 +227,10 @@ void ParticleSystem::Fields(FieldVisitor& f) {
     f("shape.shapeType", shape.shapeType);
     f("shape.radius", shape.radius);
     f("shape.angle", shape.angle);
+    f("colorOverLifetime.enabled", colorOverLifetime.enabled);
+    f("colorOverLifetime.endColor", colorOverLifetime.endColor);
+    f("sizeOverLifetime.endScale", sizeOverLifetime.endScale);
+    f("renderer.stretch", renderer.stretch);
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ class ParticleSystem : public Behaviour {
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     ParticleEmission emission;
     ParticleShape shape;
+    ParticleColorOverLifetime colorOverLifetime;
+    ParticleSizeOverLifetime sizeOverLifetime;
+    ParticleRenderer renderer;
 
     // Starts emitting (after startDelay when starting afresh); a system already emitting is unchanged.
     // A paused system resumes. `withChildren`: also the particle systems below this object.

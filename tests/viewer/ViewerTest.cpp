@@ -198,6 +198,85 @@ TEST_F(ViewerTest, AParticleBurstDrawsAdditiveSprites) {
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "particle_burst"));
 }
 
+// A tracer: particles flying right with a stretch draw as streaks along their flight, longer than
+// they are wide; without the stretch the same particles are round dots.
+TEST_F(ViewerTest, StretchedParticlesDrawAsStreaksAlongTheirFlight) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    auto shot = [&](float y, float stretch) -> ParticleSystem& {
+        ParticleSystem& ps = MakeWith<ParticleSystem>("Shot");
+        ps.transform().SetPosition({0, y, 0});
+        ps.transform().SetEulerAngles({0, 90, 0});  // the cone points along +x
+        ps.simulationSpace = ParticleSystemSimulationSpace::World;
+        ps.startSpeed = 20;
+        ps.startSize = 0.3f;
+        ps.startColor = Color32(255, 210, 120, 255);
+        ps.emission.enabled = false;
+        ps.shape.shapeType = ParticleSystemShapeType::Cone;
+        ps.shape.angle = 0;
+        ps.shape.radius = 0;
+        ps.renderer.stretch = stretch;
+        ps.Emit(1);
+        return ps;
+    };
+    shot(1.5f, 0.15f);
+    shot(-1.5f, 0);
+    const Image image = Draw();
+    auto extent = [&](int yFrom, int yTo, bool horizontal) {
+        int lo = 1 << 30, hi = -1;
+        for (int y = yFrom; y < yTo; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Brightness(image, x, y) > 40) {
+                    const int v = horizontal ? x : y;
+                    lo = std::min(lo, v), hi = std::max(hi, v);
+                }
+        return hi >= lo ? hi - lo + 1 : 0;
+    };
+    const int streakLength = extent(0, kHeight / 2, true), streakHeight = extent(0, kHeight / 2, false);
+    const int dotLength = extent(kHeight / 2, kHeight, true);
+    EXPECT_GT(streakLength, 3 * std::max(streakHeight, 1));
+    EXPECT_GT(streakLength, 3 * std::max(dotLength, 1));
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "tracer"));
+}
+
+// An explosion frame: halfway through their lives, fireball particles have grown and turned from
+// yellow toward red, as their colour and size over lifetime say.
+TEST_F(ViewerTest, AnExplosionsFireballGrowsAndReddensWithAge) {
+    Camera& camera = MakeCamera({0, 0, -30});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    ParticleSystem& ps = MakeWith<ParticleSystem>("Fireball");
+    ps.simulationSpace = ParticleSystemSimulationSpace::World;
+    ps.startSpeed = 4;
+    ps.startLifetime = 1;
+    ps.startSize = 3;
+    ps.startColor = Color32(255, 230, 120, 200);
+    ps.emission.enabled = false;
+    ps.shape.shapeType = ParticleSystemShapeType::Sphere;
+    ps.shape.radius = 1;
+    ps.colorOverLifetime.enabled = true;
+    ps.colorOverLifetime.endColor = Color32(200, 20, 0, 0);
+    ps.sizeOverLifetime.endScale = 3;
+    ps.Emit(24);
+    const Image young = Draw();
+    RunFor(0.5f);
+    const Image old = Draw();
+    auto lit = [&](const Image& image) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                n += Brightness(image, x, y) > 30;
+        return n;
+    };
+    EXPECT_GT(lit(old), lit(young));
+    const uint8_t* a = young.at(kWidth / 2, kHeight / 2);
+    const uint8_t* b = old.at(kWidth / 2, kHeight / 2);
+    EXPECT_LT(b[1] * 1.0 / std::max<int>(b[0], 1),
+              a[1] * 1.0 / std::max<int>(a[0], 1));  // less green: redder
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(old, "explosion_half_life"));
+}
+
 TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
     Camera& camera = MakeCamera({0, 0, -10});
     camera.clearFlags = CameraClearFlags::SolidColor;
