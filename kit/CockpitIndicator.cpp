@@ -57,6 +57,7 @@ void CockpitIndicator::OnGui() {
     }
 
     const float half = MarkerSize * 0.5f;
+    labels_.Clear();
     const float maxSqr = MaxDistance * MaxDistance;
     TargetIndex& targets = TargetIndex::Of(w);
     for (const std::string& tag : TargetTags)
@@ -72,9 +73,10 @@ void CockpitIndicator::OnGui() {
                     gui.DrawTexture(r, TargetMarker.get());
                 else
                     gui.Box(r, "");
-                if (ShowDistance)
-                    gui.Label({p.x - 50, p.y + half, 100, 20},
-                              std::to_string(static_cast<int>(std::sqrt(sqr))), distanceStyle);
+                engine::Rect label;
+                // Five digits of the 14-pixel font fit in 44 x 18 pixels.
+                if (ShowDistance && labels_.Place({p.x - 22, p.y + half, 44, 18}, label))
+                    gui.Label(label, std::to_string(static_cast<int>(std::sqrt(sqr))), distanceStyle);
             });
 }
 

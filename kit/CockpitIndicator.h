@@ -7,14 +7,16 @@
 // in front of the main camera and inside the screen, with their distance beneath when ShowDistance is
 // on. The craft's own hierarchy is never marked. While no main camera is enabled (the view switcher
 // shows an untagged cockpit camera) the view switcher's active camera is used; with neither, nothing
-// is drawn. Without textures the crosshair is a "+" label and markers are GUI boxes, so a headless run still
-// shows them.
+// is drawn. Distance labels never overlap: where targets crowd, a label moves a step down or up, or
+// is left out (LabelLayout). Without textures the crosshair is a "+" label and markers are GUI boxes, so a
+// headless run still shows them.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "kit/LabelLayout.h"
 
 namespace engine {
 class Camera;
@@ -39,4 +41,9 @@ protected:
 
 public:
     void Fields(engine::FieldVisitor& f) override;
+    // The distance labels of the last repaint pass, where they were drawn.
+    const LabelLayout& labels() const { return labels_; }
+
+private:
+    LabelLayout labels_;
 };

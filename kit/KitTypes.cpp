@@ -10,6 +10,7 @@
 #include "kit/KitBullet.h"
 #include "kit/KitMissile.h"
 #include "kit/Radar.h"
+#include "kit/RadarBlip.h"
 #include "kit/ViewSwitcher.h"
 #include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
@@ -31,6 +32,7 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
     r.Register<EnemySpawner>("EnemySpawner");
     r.Register<CockpitIndicator>("CockpitIndicator");
     r.Register<Radar>("Radar");
+    r.Register<RadarBlip>("RadarBlip");
     r.Register<ViewSwitcher>("ViewSwitcher")
         .Method("AddCamera", static_cast<void (ViewSwitcher::*)(engine::Ref<engine::SceneObject>)>(
                                  &ViewSwitcher::AddCamera))

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Texture2D.h"
+#include "kit/RadarBlip.h"
 #include "kit/TargetIndex.h"
 
 engine::Vector2 Radar::ScreenCenter() const {
@@ -52,20 +53,31 @@ void Radar::OnGui() {
         gui.Box(circle, "");
     const engine::Transform& own = transform();
     const Projection projection = TakeProjection();
-    const float half = BlipSize * 0.5f;
+    {
+        const engine::Vector2 c = ScreenCenter();
+        const float h = PlayerMarkerSize * 0.5f;
+        const engine::Rect r{c.x - h, c.y - h, PlayerMarkerSize, PlayerMarkerSize};
+        if (PlayerMarker)
+            gui.DrawTexture(r, PlayerMarker.get());
+        else
+            gui.Box(r, "");
+    }
     TargetIndex& targets = TargetIndex::Of(w);
     for (const std::string& tag : TargetTags)
-        targets.ForEachWithin(tag, projection.origin, Range,
-                              [&](engine::SceneObject& o, const engine::Vector3& at) {
-                                  if (o.transform().IsChildOf(own)) return;
-                                  engine::Vector2 p;
-                                  if (!projection.Place(at, p)) return;
-                                  const engine::Rect r{p.x - half, p.y - half, BlipSize, BlipSize};
-                                  if (Blip)
-                                      gui.DrawTexture(r, Blip.get());
-                                  else
-                                      gui.Box(r, "");
-                              });
+        targets.ForEachWithin(
+            tag, projection.origin, Range, [&](engine::SceneObject& o, const engine::Vector3& at) {
+                if (o.transform().IsChildOf(own)) return;
+                engine::Vector2 p;
+                if (!projection.Place(at, p)) return;
+                const RadarBlip* kind = o.GetComponent<RadarBlip>();
+                const float size = kind ? kind->Size : BlipSize;
+                const engine::Texture2D* image = kind && kind->Blip ? kind->Blip.get() : Blip.get();
+                const engine::Rect r{p.x - size * 0.5f, p.y - size * 0.5f, size, size};
+                if (image)
+                    gui.DrawTexture(r, image);
+                else
+                    gui.Box(r, "");
+            });
 }
 
 void Radar::Fields(engine::FieldVisitor& f) {
@@ -77,4 +89,6 @@ void Radar::Fields(engine::FieldVisitor& f) {
     f("BlipSize", BlipSize);
     f("Background", Background);
     f("Blip", Blip);
+    f("PlayerMarker", PlayerMarker);
+    f("PlayerMarkerSize", PlayerMarkerSize);
 }

@@ -3,8 +3,9 @@
 //
 // Only the heading (rotation about the world's up axis) turns the picture; the craft's pitch and bank
 // do not. Blips are scaled so that Range world units reach the circle's edge. The craft's own
-// hierarchy never shows. Without textures the circle and blips are drawn as GUI boxes, so the radar
-// still shows in a headless run.
+// hierarchy never shows; it is the marker at the centre (PlayerMarker, pointing ahead). An object with
+// a RadarBlip shows with its own image and size, so kinds (fighter, carrier, missile) differ. Without
+// textures the circle and blips are drawn as GUI boxes, so the radar still shows in a headless run.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class Radar : public engine::Behaviour {
     float BlipSize = 8;  // pixels
     engine::Ref<engine::Texture2D> Background;
     engine::Ref<engine::Texture2D> Blip;
+    engine::Ref<engine::Texture2D> PlayerMarker;
+    float PlayerMarkerSize = 16;  // pixels
 
     // The circle's rectangle on the current screen.
     engine::Rect CircleRect() const;

@@ -254,6 +254,22 @@ def icon(w, h, kind):
     return image(w, h, px), True
 
 
+def blip(w, h, colour, shape):
+    """A radar blip: a soft-edged disc, diamond or the player's arrow pointing up (ahead)."""
+    def px(x, y):
+        u, v = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+        if shape == "disc":
+            d = math.hypot(u, v)
+        elif shape == "diamond":
+            d = abs(u) + abs(v)
+        else:  # arrow: a triangle with its point at the top (v runs down the image)
+            d = max(abs(u) * 1.6 - v * 0.8, v * 1.25)
+        a = max(0.0, min(1.0, (1 - d) * w / 4))
+        core = max(0.0, 1 - d * 1.5)
+        return mix(colour, (255, 255, 255), core * 0.5) + (255 * a,)
+    return image(w, h, px), True
+
+
 # name: (width, height, drawing)
 IMAGES = {
     "Stars.png": (256, 256, lambda w, h: stars(w, h)),
@@ -278,6 +294,10 @@ IMAGES = {
     "Radar.png": (128, 128, lambda w, h: radar(w, h)),
     "IconCannon.png": (64, 64, lambda w, h: icon(w, h, "cannon")),
     "IconMissile.png": (64, 64, lambda w, h: icon(w, h, "missile")),
+    "BlipEnemy.png": (16, 16, lambda w, h: blip(w, h, (255, 60, 50), "disc")),
+    "BlipCarrier.png": (32, 32, lambda w, h: blip(w, h, (255, 150, 40), "diamond")),
+    "BlipMissile.png": (16, 16, lambda w, h: blip(w, h, (255, 235, 90), "disc")),
+    "RadarPlayer.png": (32, 32, lambda w, h: blip(w, h, (90, 230, 255), "arrow")),
 }
 
 

@@ -2,6 +2,8 @@
 // tagged object in front of the main camera.
 #include "kit/CockpitIndicator.h"
 
+#include "kit/LabelLayout.h"
+
 #include "KitTestWorld.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
@@ -113,6 +115,43 @@ TEST_F(CockpitIndicatorTest, KeepsItsOrderedCameraListWithEmptyEntries) {
     ASSERT_EQ(indicator->CockpitCameras.size(), 3u);
     EXPECT_FALSE(indicator->CockpitCameras[0]);
     EXPECT_EQ(indicator->CockpitCameras[1].get(), &ca);
+}
+
+// A crowd: forty targets within a few pixels of each other on screen. Every distance label drawn is
+// clear of every other, the first keeps its place under its marker, and the rest stack below and
+// above it or are left out.
+TEST_F(CockpitIndicatorTest, DistanceLabelsOfACrowdNeverOverlap) {
+    for (int i = 0; i < 40; ++i)
+        Contact({static_cast<float>(i % 5) * 0.4f, static_cast<float>(i / 5) * 0.3f, 200.0f + i});
+    Frame();
+    std::vector<Rect> labels;
+    for (const DrawCommand& c : List())
+        if (c.kind == DrawKind::Label && c.text != "+") labels.push_back(c.rect);
+    ASSERT_GE(labels.size(), 5u);
+    EXPECT_LT(labels.size(), 40u) << "a crowd this tight cannot label everyone";
+    for (size_t a = 0; a < labels.size(); ++a)
+        for (size_t b = a + 1; b < labels.size(); ++b)
+            EXPECT_FALSE(LabelLayout::Overlap(labels[a], labels[b])) << "labels " << a << " and " << b;
+    EXPECT_EQ(indicator->labels().placed().size(), labels.size());
+}
+
+TEST(LabelLayoutTest, AFreeSpotIsTakenAsWantedAndACrowdedOneStepsDownThenUp) {
+    LabelLayout layout;
+    Rect placed;
+    ASSERT_TRUE(layout.Place({100, 100, 40, 18}, placed));
+    EXPECT_EQ(placed, Rect(100, 100, 40, 18));
+    ASSERT_TRUE(layout.Place({110, 105, 40, 18}, placed));
+    EXPECT_EQ(placed, Rect(110, 125, 40, 18)) << "one step (18 + 2) down";
+    ASSERT_TRUE(layout.Place({90, 110, 40, 18}, placed));
+    EXPECT_EQ(placed, Rect(90, 150, 40, 18)) << "there, a step down and a step up are taken: two down";
+    ASSERT_TRUE(layout.Place({300, 100, 40, 18}, placed));
+    EXPECT_EQ(placed, Rect(300, 100, 40, 18)) << "far away: where it wants";
+    // Nine spots per label; a tenth label on one spot has none left.
+    LabelLayout full;
+    int shown = 0;
+    for (int i = 0; i < 10; ++i)
+        shown += full.Place({0, 0, 40, 18}, placed) ? 1 : 0;
+    EXPECT_EQ(shown, 1 + 2 * LabelLayout::kSteps);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Radar: the draw list of a repaint pass: the circle, then one blip per tagged object within range,
-// placed by the craft's heading.
+// Radar: the draw list of a repaint pass: the circle, the player's marker at its centre, then one blip
+// per tagged object within range, placed by the craft's heading.
 #include "kit/Radar.h"
+#include "kit/RadarBlip.h"
 
 #include "KitTestWorld.h"
 #include "engine/gui/Gui.h"
@@ -26,11 +27,11 @@ protected:
         o.transform().SetPosition(at);
         return o;
     }
-    // Centres of the drawn blips (every command after the circle).
+    // Centres of the drawn blips (every command after the circle and the player's marker).
     std::vector<Vector2> Blips() const {
         std::vector<Vector2> out;
         const auto& list = world->gui().drawList();
-        for (size_t i = 1; i < list.size(); ++i)
+        for (size_t i = 2; i < list.size(); ++i)
             out.push_back(list[i].rect.center());
         return out;
     }
@@ -59,7 +60,8 @@ TEST_F(RadarTest, CircleThenABlipPerTaggedObjectWithinRange) {
     EXPECT_EQ(list[0].kind, DrawKind::Box);
     EXPECT_EQ(list[0].rect, Rect(100, 200, 200, 200));
     ASSERT_NO_FATAL_FAILURE(ExpectNear(Blips(), {{200, 250}, {100, 300}, {230, 340}}));
-    for (size_t i = 1; i < list.size(); ++i) {
+    EXPECT_EQ(list[1].rect.center(), Vector2(200, 300)) << "the player's marker at the centre";
+    for (size_t i = 2; i < list.size(); ++i) {
         EXPECT_FLOAT_EQ(list[i].rect.width, 8);
         EXPECT_FLOAT_EQ(list[i].rect.height, 8);
     }
@@ -85,11 +87,41 @@ TEST_F(RadarTest, TexturesAndTheDefaultCornerPlacement) {
     Contact({0, 0, 0.5f});
     Frame();
     const auto& list = world->gui().drawList();
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].kind, DrawKind::Texture);
     EXPECT_EQ(list[0].texture.get(), &bg);
     EXPECT_EQ(list[0].rect, Rect(1920 - 130 - 100, 30, 200, 200));
-    EXPECT_EQ(list[1].texture.get(), &blip);
+    EXPECT_EQ(list[1].kind, DrawKind::Box) << "no marker image: a box";
+    EXPECT_EQ(list[2].texture.get(), &blip);
+}
+
+// Kinds: an object with a RadarBlip shows with its own image and size, the rest with the radar's blip;
+// the player's marker is an image when one is set.
+TEST_F(RadarTest, EachKindShowsWithItsOwnBlipAndThePlayerWithItsMarker) {
+    auto& blip = world->CreateAsset<Texture2D>("Blip", 8, 8);
+    auto& carrierBlip = world->CreateAsset<Texture2D>("CarrierBlip", 16, 16);
+    auto& marker = world->CreateAsset<Texture2D>("Marker", 16, 16);
+    radar->Blip = &blip;
+    radar->PlayerMarker = &marker;
+    radar->PlayerMarkerSize = 20;
+    radar->TargetTags = {"Enemy", "Missile"};
+    Contact({0, 0, 500});  // a fighter: the radar's blip
+    RadarBlip& carrier = Contact({0, 0, -500}).AddComponent<RadarBlip>();
+    carrier.Blip = &carrierBlip;
+    carrier.Size = 20;
+    RadarBlip& missile = Contact({500, 0, 0}, "Missile").AddComponent<RadarBlip>();
+    missile.Size = 5;  // no image of its own: the radar's, at its size
+    Frame();
+    const auto& list = world->gui().drawList();
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1].texture.get(), &marker);
+    EXPECT_EQ(list[1].rect, Rect(190, 290, 20, 20));
+    EXPECT_EQ(list[2].texture.get(), &blip);
+    EXPECT_FLOAT_EQ(list[2].rect.width, 8);
+    EXPECT_EQ(list[3].texture.get(), &carrierBlip);
+    EXPECT_EQ(list[3].rect, Rect(190, 340, 20, 20));
+    EXPECT_EQ(list[4].texture.get(), &blip);
+    EXPECT_EQ(list[4].rect, Rect(247.5f, 297.5f, 5, 5));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/data/Mesh.h"
+#include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSkybox.h"
 #include "engine/render/Light.h"
@@ -37,6 +39,17 @@ using kosmara::viewer::Viewer;
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
+
+// Runs a function in every GUI pass.
+class GuiProbe : public Behaviour {
+    KOSMARA_COMPONENT(GuiProbe, Behaviour)
+    std::function<void(Gui&)> onGui;
+
+protected:
+    void OnGui() override {
+        if (onGui) onGui(world().gui());
+    }
+};
 
 std::filesystem::path ReferenceDir() {
     return std::filesystem::path(__FILE__).parent_path() / "references";
@@ -388,6 +401,41 @@ TEST_F(CraftViewTest, ThePlayersCraftAtFiftyUnitsIsLightAndNotRed) {
     EXPECT_GT(c.lit, 500);
     EXPECT_LT(c.red, c.lit / 20);
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "player_at_50"));
+}
+
+// The radar as the HUD draws it, from the shipped sprites: the ringed disc, the player's arrow at the
+// centre, and blips coloured by kind (red fighters, an orange carrier, a yellow missile).
+TEST_F(ViewerTest, TheRadarSpritesShowRingsThePlayerAndBlipsByKind) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    auto* disc = world->resources().FindAsset<Texture2D>("RadarDisc");
+    auto* player = world->resources().FindAsset<Texture2D>("RadarPlayer");
+    auto* enemy = world->resources().FindAsset<Texture2D>("BlipEnemy");
+    auto* carrier = world->resources().FindAsset<Texture2D>("BlipCarrier");
+    auto* missile = world->resources().FindAsset<Texture2D>("BlipMissile");
+    ASSERT_TRUE(disc && player && enemy && carrier && missile);
+    MakeWith<GuiProbe>("Radar").onGui = [=](Gui& gui) {
+        if (gui.Event() != GuiEventType::Repaint) return;
+        gui.DrawTexture({30, 10, 100, 100}, disc);
+        gui.DrawTexture({72, 52, 16, 16}, player);
+        gui.DrawTexture({56, 26, 9, 9}, enemy);
+        gui.DrawTexture({96, 40, 9, 9}, enemy);
+        gui.DrawTexture({50, 76, 16, 16}, carrier);
+        gui.DrawTexture({100, 80, 7, 7}, missile);
+    };
+    const Image image = Draw();
+    const uint8_t* red = image.at(60, 30);
+    EXPECT_GT(red[0], 180);
+    EXPECT_LT(red[1], 140);
+    const uint8_t* orange = image.at(58, 84);
+    EXPECT_GT(orange[0], 200);
+    EXPECT_GT(orange[1], 110);
+    const uint8_t* cyan = image.at(80, 62);
+    EXPECT_GT(cyan[2], 180);
+    EXPECT_GT(cyan[1], 150);
+    EXPECT_LT(Brightness(image, 2, 2), 5) << "outside the disc: the frame";
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "radar"));
 }
 
 TEST_F(ViewerTest, AMeshWithoutAMaterialDrawsLitWhiteNotBlack) {
