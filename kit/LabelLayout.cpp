@@ -6,7 +6,8 @@ bool LabelLayout::Place(const engine::Rect& wanted, engine::Rect& placed) {
     for (int i = 0; i <= 2 * kSteps; ++i) {
         // 0, +1, -1, +2, -2, ... steps from the wanted spot.
         const int k = (i + 1) / 2 * (i % 2 ? 1 : -1);
-        const engine::Rect candidate{wanted.x, wanted.y + step * static_cast<float>(k), wanted.width, wanted.height};
+        const engine::Rect candidate{wanted.x, wanted.y + step * static_cast<float>(k), wanted.width,
+                                     wanted.height};
         bool free = true;
         for (const engine::Rect& r : placed_)
             if (Overlap(candidate, r)) {

@@ -9,7 +9,7 @@
 
 class LabelLayout {
 public:
-    static constexpr int kSteps = 4;   // spots tried on each side of the wanted one
+    static constexpr int kSteps = 4;  // spots tried on each side of the wanted one
     static constexpr float kGap = 2;  // pixels kept between stacked labels
 
     void Clear() { placed_.clear(); }
