@@ -175,7 +175,11 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) 
 }
 
 // The game's frame ends where the browser's does: it shows the canvas and runs the page's events.
-EM_ASYNC_JS(void, WaitForAnimationFrame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format off
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+// clang-format on
 
 }  // namespace
 

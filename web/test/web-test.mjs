@@ -77,13 +77,14 @@ async function detailOf(page) {
 }
 
 // Touches through the protocol, so two fingers can be down at once (ids tell them apart).
+// One protocol session per page: the browser keeps the fingers that are down per session.
+const sessions = new Map();
 async function touch(page, type, points) {
-    const cdp = await page.target().createCDPSession();
-    await cdp.send("Input.dispatchTouchEvent", {
+    if (!sessions.has(page)) sessions.set(page, await page.target().createCDPSession());
+    await sessions.get(page).send("Input.dispatchTouchEvent", {
         type,
         touchPoints: points.map(([x, y, id]) => ({x: px(x), y: px(y), id, radiusX: 4, radiusY: 4, force: 1})),
     });
-    await cdp.detach();
 }
 
 // The player's craft in the newest scene dump the page wrote (dump=1): its world position and forward.
@@ -107,7 +108,9 @@ function hudOf(line) {
 
 try {
     // ---- Play by touch
-    const {page, log, started} = await openPage(base + "?dump=1");
+    // SwiftShader draws a 1920x1080 canvas at a few frames a second here: at 20 simulated frames per
+    // second the 30 game seconds below pass in a few minutes.
+    const {page, log, started} = await openPage(base + "?dump=1&fps=20");
     await page.waitForFunction("window.kosmaraFirstFrameMs !== undefined", {timeout: 60000});
     const firstFrame = await page.evaluate("window.kosmaraFirstFrameMs");
     console.log(`time to first frame: ${Math.round(firstFrame)} ms after navigation (${Date.now() - started} ms wall)`);
@@ -119,19 +122,19 @@ try {
     await touch(page, "touchStart", [[960, 345, 1]]);
     await sleep(100);
     await touch(page, "touchEnd", []);
-    const firstHud = await log.waitFor(t => hudOf(t) !== null, 30000).catch(() => null);
+    const firstHud = await log.waitFor(t => hudOf(t) !== null, 120000).catch(() => null);
     check(firstHud !== null, "a touch tap on Mission 1 starts the mission", firstHud || "no HUD line");
     const missionStart = firstHud ? hudOf(firstHud).t - 5 : 0;
 
     // Touch drag on the stick (area 40,680 360x360): hold it right for two seconds.
-    await sleep(1500);
+    await sleep(3000);
     const before = await playerPose(page);
     await touch(page, "touchStart", [[220, 860, 2]]);
     for (let x = 220; x <= 390; x += 34) {
         await touch(page, "touchMove", [[x, 860, 2]]);
         await sleep(30);
     }
-    await sleep(2500);
+    await sleep(6000);
     const during = await playerPose(page);
     await touch(page, "touchEnd", []);
     // The angle between the two orientations (quaternions x, y, z, w).
@@ -154,7 +157,7 @@ try {
     check(fired > 0, "the Fire button fires", `${fired} shots in the scene`);
 
     // The HUD after 30 game seconds of the mission.
-    const late = await log.waitFor(t => { const h = hudOf(t); return h && h.t >= missionStart + 30; }, 240000).catch(() => null);
+    const late = await log.waitFor(t => { const h = hudOf(t); return h && h.t >= missionStart + 30; }, 400000).catch(() => null);
     check(late !== null, "the HUD shows kills and score after 30 game seconds", late || "no HUD line");
     check(log.errors.length === 0, "no errors on the console while playing", log.errors.slice(0, 3).join(" | "));
     await page.close();
