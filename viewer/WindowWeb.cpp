@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "viewer/Window.h"
@@ -91,13 +92,79 @@ struct Pending {
     float x = 0, y = 0;
 };
 
+// The browser's "standard" pad layout, by button index, as the engine names the buttons (6 and 7 are the
+// analogue triggers, read as axes).
+using engine::GamepadButton;
+constexpr std::pair<int, GamepadButton> kPadButtons[] = {
+    {0, GamepadButton::A},
+    {1, GamepadButton::B},
+    {2, GamepadButton::X},
+    {3, GamepadButton::Y},
+    {4, GamepadButton::LeftShoulder},
+    {5, GamepadButton::RightShoulder},
+    {8, GamepadButton::Back},
+    {9, GamepadButton::Start},
+    {10, GamepadButton::LeftStick},
+    {11, GamepadButton::RightStick},
+    {12, GamepadButton::DPadUp},
+    {13, GamepadButton::DPadDown},
+    {14, GamepadButton::DPadLeft},
+    {15, GamepadButton::DPadRight},
+    {16, GamepadButton::Guide},
+};
+
 struct Page {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::vector<Pending> pending;
     long primaryTouch = -1;  // the finger that is the pointer, as on a touch screen
     double cssToPixels = 1;
     bool screenshot = false;
+    // The pad as last fed to the input, so only changes become events.
+    bool padButtons[engine::kGamepadButtonCount] = {};
+    float padAxes[engine::kGamepadAxisCount] = {};
 };
+
+// The browser's pads are polled (the Gamepad API has no button events): the first connected pad with
+// the standard layout feeds the engine's pad, as the desktop window's first controller does.
+bool PollGamepad(Page& page, engine::Input& input) {
+    bool used = false;
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    EmscriptenGamepadEvent pad{};
+    bool found = false;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count && !found; ++i)
+        found = emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected &&
+                std::strcmp(pad.mapping, "standard") == 0;
+    bool buttons[engine::kGamepadButtonCount] = {};
+    float axes[engine::kGamepadAxisCount] = {};
+    if (found) {  // an unplugged pad lets go of everything it held
+        for (const auto& [index, button] : kPadButtons)
+            if (index < pad.numButtons) buttons[static_cast<int>(button)] = pad.digitalButton[index];
+        for (int a = 0; a < 4 && a < pad.numAxes; ++a)
+            axes[a] = static_cast<float>(pad.axis[a]);
+        if (pad.numButtons > 7) {
+            axes[static_cast<int>(engine::GamepadAxis::LeftTrigger)] =
+                static_cast<float>(pad.analogButton[6]);
+            axes[static_cast<int>(engine::GamepadAxis::RightTrigger)] =
+                static_cast<float>(pad.analogButton[7]);
+        }
+    }
+    for (int b = 0; b < engine::kGamepadButtonCount; ++b) {
+        if (buttons[b] == page.padButtons[b]) continue;
+        page.padButtons[b] = buttons[b];
+        used = true;
+        if (buttons[b])
+            input.PressGamepadButton(static_cast<GamepadButton>(b));
+        else
+            input.ReleaseGamepadButton(static_cast<GamepadButton>(b));
+    }
+    for (int a = 0; a < engine::kGamepadAxisCount; ++a) {
+        if (axes[a] == page.padAxes[a]) continue;
+        page.padAxes[a] = axes[a];
+        input.SetGamepadAxis(static_cast<engine::GamepadAxis>(a), axes[a]);
+    }
+    return used;
+}
 
 // The canvas fills the page: its drawing buffer is its CSS size in device pixels.
 void FitCanvas(Page& page, int& width, int& height) {
@@ -261,6 +328,7 @@ Window::Events Window::Poll(engine::Input& input) {
         }
     }
     page.pending.clear();
+    out.padUsed = PollGamepad(page, input);
     out.screenshot = page.screenshot;
     page.screenshot = false;
     return out;
