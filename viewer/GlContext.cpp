@@ -1,4 +1,5 @@
 // Headless EGL context creation.
+#ifndef __EMSCRIPTEN__
 #include "viewer/GlContext.h"
 
 #include <epoxy/egl.h>
@@ -77,4 +78,9 @@ void GlContext::MakeCurrent() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
 }
 
+const char* GlContext::ShaderVersion() {
+    return "#version 330 core";
+}
+
 }  // namespace kosmara::viewer
+#endif

@@ -1,5 +1,7 @@
 // An OpenGL 3.3 core context without a window: EGL on Mesa's surfaceless platform (the software
 // rasteriser when there is no GPU), so frames can be drawn on machines with no display at all.
+// In the browser build (GlContextWeb.cpp) there is no headless context: the page's canvas is the
+// window, and the GL is WebGL 2.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,6 +17,9 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     void MakeCurrent();
+    // The first line of every shader on this platform: the shaders are written for GLSL 3.30 core,
+    // and WebGL 2 takes GLSL ES 3.00, with default precisions.
+    static const char* ShaderVersion();
     // The GL_RENDERER string, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& rendererName() const { return renderer_; }
 

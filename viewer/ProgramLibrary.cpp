@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "viewer/GlContext.h"
+
 namespace kosmara::viewer {
 
 namespace {
@@ -21,11 +23,15 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
     return static_cast<bool>(f) || f.eof();
 }
 
-// Defines go right after the #version line, which must stay first.
+// Defines go right after the #version line, which must stay first. The sources' own "#version 330
+// core" becomes the one this platform's GL takes.
 void InsertDefines(std::string& source, const std::string& defines) {
-    if (defines.empty()) return;
     const size_t eol = source.find('\n');
-    source.insert(eol == std::string::npos ? source.size() : eol + 1, defines);
+    const size_t end = eol == std::string::npos ? source.size() : eol;
+    if (source.compare(0, end, "#version 330 core") == 0) source.replace(0, end, GlContext::ShaderVersion());
+    if (defines.empty()) return;
+    const size_t next = source.find('\n');
+    source.insert(next == std::string::npos ? source.size() : next + 1, defines);
 }
 
 }  // namespace

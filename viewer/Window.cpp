@@ -1,4 +1,5 @@
 // SDL2 window, GL context and the translation of SDL events to engine input.
+#ifndef __EMSCRIPTEN__
 #include "viewer/Window.h"
 
 #include <SDL2/SDL.h>
@@ -390,3 +391,4 @@ void Window::Present() {
 }
 
 }  // namespace kosmara::viewer
+#endif

@@ -1,6 +1,7 @@
 // A desktop window with an OpenGL 3.3 core context (SDL2): its keyboard, mouse and touch events are fed
 // to a world's input service, in the engine's own key names and screen pixels from the top-left, and
-// so are a game controller's buttons and axes (SDL's game-controller API, hot-plugged).
+// so are a game controller's buttons and axes (SDL's game-controller API, hot-plugged). The browser
+// build's Window is the page's canvas (WindowWeb.cpp).
 #pragma once
 #include <memory>
 #include <string>

@@ -1,7 +1,11 @@
 // Opening OpenAL devices quietly and keeping their sources and buffers.
 #include "engine/audio/internal/AlDevice.h"
 
+#ifdef __has_include
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
