@@ -40,6 +40,11 @@ std::string ScreenshotName() {
 int RunView(const PlayOptions& play, const ViewOptions& v) {
     int width = 0, height = 0;
     std::string error;
+    if (!play.audioFile.empty()) {
+        std::cerr << "kosmara view: view plays its sound on the sound device; --audio FILE is for play and "
+                     "render\n";
+        return 2;
+    }
     if (!ParseFrameSize(v.size, width, height, error)) {
         std::cerr << "kosmara view: " << error << "\n";
         return 2;
@@ -123,6 +128,7 @@ void AddViewCommand(CLI::App& app, int& exitCode) {
     play->command = "view";
     play->pilot = "none";  // a person flies
     play->seconds = 24 * 3600;
+    play->liveSound = true;
     auto view = std::make_shared<ViewOptions>();
     CLI::App* cmd = app.add_subcommand(
         "view", "Play in a window in real time: keyboard, mouse and touch; F12 saves a screenshot");
