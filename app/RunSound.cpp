@@ -5,6 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 #include "engine/settings/Settings.h"
+#include "game/VolumePage.h"
 
 namespace kosmara::app {
 
@@ -30,17 +31,19 @@ bool RunSound::Start(engine::World& world, std::string& error) {
 void RunSound::AfterFrame(engine::World& world) {
     if (!mixer_) return;
     const engine::Settings& s = world.settings();
-    mixer_->SetMasterVolume(s.GetFiniteFloat(kMasterVolumeKey, 1.0f));
-    mixer_->SetEffectsVolume(s.GetFiniteFloat(kEffectsVolumeKey, 1.0f));
+    mixer_->SetMasterVolume(VolumePage::Read(s, VolumePage::kMasterKey));
+    mixer_->SetEffectsVolume(VolumePage::Read(s, VolumePage::kEffectsKey));
     mixer_->Update(world);
     if (mode_ != Mode::File || capped_) return;
     const std::vector<int16_t>& mixed = mixer_->samples();
     const auto limit = static_cast<size_t>(kMaxFileSeconds * mixer_->rate() * 2);
     const size_t room = limit - std::min(limit, samples_.size());
-    samples_.insert(samples_.end(), mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(std::min(room, mixed.size())));
+    samples_.insert(samples_.end(), mixed.begin(),
+                    mixed.begin() + static_cast<std::ptrdiff_t>(std::min(room, mixed.size())));
     if (mixed.size() > room) {
         capped_ = true;
-        world.log().Warning("sound: --audio keeps the first hour of sound; the rest of the run is not recorded");
+        world.log().Warning(
+            "sound: --audio keeps the first hour of sound; the rest of the run is not recorded");
     }
     mixer_->ClearSamples();
 }

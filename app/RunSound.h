@@ -1,6 +1,6 @@
 // The sound of a run: played live on the sound device (`kosmara view`), mixed offline into a WAV file
 // (`--audio FILE`), or not made at all. The same mixer serves both; master and effects volume come
-// from the settings store ("MasterVolume", "EffectsVolume", 0 to 1, 1 when absent).
+// from the settings store, as the sound page (VolumePage) keeps them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,8 +16,6 @@ namespace kosmara::app {
 
 class RunSound {
 public:
-    static constexpr const char* kMasterVolumeKey = "MasterVolume";
-    static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
     // Offline sound is kept in memory until the run ends: an hour is 690 MB.
     static constexpr double kMaxFileSeconds = 3600;
 

@@ -47,19 +47,19 @@ TEST_F(RunSoundTest, ASeededSpaceDemoFlightGivesItsPinnedSound) {
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(Le32(wav, 24), 48000u);                     // rate
-    EXPECT_EQ(Le32(wav, 20) & 0xFFFF, 1u);                // PCM
-    EXPECT_EQ(Le32(wav, 20) >> 16, 2u);                   // stereo
-    EXPECT_EQ(Le32(wav, 32) >> 16, 16u);                  // bits
-    EXPECT_EQ(Le32(wav, 40), 7u * 48000 * 4);             // seven seconds at 60 frames a second
+    EXPECT_EQ(Le32(wav, 24), 48000u);          // rate
+    EXPECT_EQ(Le32(wav, 20) & 0xFFFF, 1u);     // PCM
+    EXPECT_EQ(Le32(wav, 20) >> 16, 2u);        // stereo
+    EXPECT_EQ(Le32(wav, 32) >> 16, 16u);       // bits
+    EXPECT_EQ(Le32(wav, 40), 7u * 48000 * 4);  // seven seconds at 60 frames a second
     EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
 
     std::vector<int16_t> samples((wav.size() - 44) / 2);
     std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
     const Pcm pcm{samples, 48000};
-    EXPECT_LT(pcm.Rms(0.0, 0.45), 1e-4);  // nothing sounds before the lasers at 0.5 s
-    EXPECT_GT(pcm.Rms(0.55, 1.0), 0.05);  // lasers and thrusters
-    EXPECT_LT(pcm.Rms(3.8, 3.95), 1e-3);  // the thrusters faded out at 3.5 s, nothing fires
+    EXPECT_LT(pcm.Rms(0.0, 0.45), 1e-4);              // nothing sounds before the lasers at 0.5 s
+    EXPECT_GT(pcm.Rms(0.55, 1.0), 0.05);              // lasers and thrusters
+    EXPECT_LT(pcm.Rms(3.8, 3.95), 1e-3);              // the thrusters faded out at 3.5 s, nothing fires
     EXPECT_GT(pcm.Rms(6.2, 7.0), pcm.Rms(4.3, 4.6));  // the warp's roar joins the thrusters
 
     // A change of any sound, clip, level or timing shows here; update the constant with the reason.

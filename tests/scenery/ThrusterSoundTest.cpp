@@ -33,7 +33,8 @@ protected:
     static double Span(const std::vector<double>& rms, double full, double from, double to) {
         auto first = [&](double level, bool rising) {
             for (size_t i = 0; i < rms.size(); ++i)
-                if (rising ? rms[i] >= level * full : rms[i] <= level * full) return static_cast<double>(i) * 0.01;
+                if (rising ? rms[i] >= level * full : rms[i] <= level * full)
+                    return static_cast<double>(i) * 0.01;
             return -1.0;
         };
         return from < to ? first(to, true) - first(from, true) : first(to, false) - first(from, false);

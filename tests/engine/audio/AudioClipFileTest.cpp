@@ -23,8 +23,9 @@ class AudioClipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineTypes(TypeRegistry::Global());
-        root = fs::temp_directory_path() /
-               ("kosmara-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root =
+            fs::temp_directory_path() /
+            ("kosmara-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "sounds");
         fs::create_directories(root / "assets");
@@ -126,7 +127,8 @@ TEST_F(AudioClipFileTest, BadFilesAreLocatedContentErrors) {
         const char* error;  // the start of the message after the location
     };
     const Case cases[] = {
-        {"Truncated", "truncated.wav", "sounds/truncated.wav: is cut short: its header promises 48000 bytes of samples, the file holds"},
+        {"Truncated", "truncated.wav",
+         "sounds/truncated.wav: is cut short: its header promises 48000 bytes of samples, the file holds"},
         {"HeaderOnly", "header-only.wav", "sounds/header-only.wav: "},
         {"NotAudio", "text.wav", "sounds/text.wav: not a sound file libsndfile reads"},
         {"Empty", "empty.ogg", "sounds/empty.ogg: not a sound file libsndfile reads"},
