@@ -48,13 +48,38 @@ bool VideoJoin::Write(const std::vector<Frame>& frames, double end, const std::s
         std::snprintf(buf, sizeof buf, "%.6f", std::max(until - frames[i].at, 0.001));
         text += "file " + Quoted(fs::absolute(frames[i].file, ec).string()) + "\nduration " + buf + "\n";
     }
-    text += "file " + Quoted(fs::absolute(frames.back().file, ec).string()) + "\n";  // the last one's duration counts only so
+    text += "file " + Quoted(fs::absolute(frames.back().file, ec).string()) +
+            "\n";  // the last one's duration counts only so
     if (!engine::AtomicFile::WriteWhole(list.string(), text, error)) return false;
 
-    const std::vector<std::string> args = {
-        "ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "concat", "-safe", "0", "-i", list.string(),
-        "-i", wav, "-map", "0:v", "-map", "1:a", "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2,fps=30",
-        "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", partial.string()};
+    const std::vector<std::string> args = {"ffmpeg",
+                                           "-nostdin",
+                                           "-y",
+                                           "-loglevel",
+                                           "error",
+                                           "-f",
+                                           "concat",
+                                           "-safe",
+                                           "0",
+                                           "-i",
+                                           list.string(),
+                                           "-i",
+                                           wav,
+                                           "-map",
+                                           "0:v",
+                                           "-map",
+                                           "1:a",
+                                           "-vf",
+                                           "pad=ceil(iw/2)*2:ceil(ih/2)*2,fps=30",
+                                           "-c:v",
+                                           "libx264",
+                                           "-pix_fmt",
+                                           "yuv420p",
+                                           "-c:a",
+                                           "aac",
+                                           "-b:a",
+                                           "192k",
+                                           partial.string()};
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -65,8 +90,9 @@ bool VideoJoin::Write(const std::vector<Frame>& frames, double end, const std::s
     if (spawned == 0) waitpid(pid, &status, 0);
     fs::remove(list, ec);
     if (spawned != 0) {
-        error = spawned == ENOENT ? "ffmpeg is not installed (Debian: apt-get install ffmpeg), so no video was made"
-                                  : std::string("ffmpeg could not be started: ") + std::strerror(spawned);
+        error = spawned == ENOENT
+                    ? "ffmpeg is not installed (Debian: apt-get install ffmpeg), so no video was made"
+                    : std::string("ffmpeg could not be started: ") + std::strerror(spawned);
         return false;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -25,7 +25,8 @@ std::shared_ptr<const AudioClipData> Tone(double seconds, double hz) {
     d->channels = 1;
     d->samples.resize(static_cast<size_t>(seconds * d->frequency));
     for (size_t i = 0; i < d->samples.size(); ++i)
-        d->samples[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * hz * static_cast<double>(i) / d->frequency));
+        d->samples[i] =
+            static_cast<int16_t>(8000 * std::sin(2 * M_PI * hz * static_cast<double>(i) / d->frequency));
     return d;
 }
 
@@ -53,7 +54,8 @@ void BM_MixSources(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         SceneObject& o = world.CreateObject("Craft");
         const float a = static_cast<float>(i) * 2.399963f;  // golden angle: spread all round
-        o.transform().SetPosition(Vector3(std::cos(a), 0.1f * static_cast<float>(i % 7), std::sin(a)) * 50.0f);
+        o.transform().SetPosition(Vector3(std::cos(a), 0.1f * static_cast<float>(i % 7), std::sin(a)) *
+                                  50.0f);
         AudioSource& s = o.AddComponent<AudioSource>();
         s.spatialBlend = 1;
         s.minDistance = 10;

@@ -24,7 +24,8 @@ void VolumePage::Change(const char* key, float by) {
     const float steps = std::round((Read(s, key) + by) / kStep);
     const float v = engine::Mathf::Clamp(steps * kStep, 0.0f, 1.0f);
     s.SetFloat(key, v);
-    if (auto* audio = GetComponent<engine::AudioSource>(); audio && clickSound) audio->PlayOneShot(clickSound);
+    if (auto* audio = GetComponent<engine::AudioSource>(); audio && clickSound)
+        audio->PlayOneShot(clickSound);
 }
 
 void VolumePage::Row(float top, const char* title, const char* key, const char* label, bool& up, bool& down) {
