@@ -70,6 +70,10 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
                    "Also dump every this many game seconds, the game time before the extension "
                    "(dump.json: dump-0010.000.json); needs --dump; 0: none")
         ->type_name("SECONDS");
+    cmd.add_option("--audio", options->audioFile,
+                   "Mix the run's sound offline and write it to this file as a WAV (16-bit PCM, 48 kHz "
+                   "stereo); equal runs give equal bytes")
+        ->type_name("FILE.wav");
     cmd.add_option("--hud-every", options->hudEvery, "Game seconds between HUD lines (0: none)")
         ->capture_default_str();
     cmd.add_flag("--quiet", options->quiet, "Print only the summary");

@@ -18,8 +18,10 @@ struct PlayOptions {
     std::string settingsFile;  // empty: the user's data directory
     std::string contentDir;    // empty: the built-in content folder
     std::string summaryFile;
-    std::string dumpFile;  // the live scene as JSON at the end of the run
-    double dumpEvery = 0;  // game seconds between timed dumps next to dumpFile (0: none)
+    std::string dumpFile;    // the live scene as JSON at the end of the run
+    double dumpEvery = 0;    // game seconds between timed dumps next to dumpFile (0: none)
+    std::string audioFile;   // the run's sound, mixed offline, as a WAV file
+    bool liveSound = false;  // play the sound on the sound device (view)
     double hudEvery = 5;
     bool quiet = false;
     // The lowest level of log line printed: "info", "warning" or "error".

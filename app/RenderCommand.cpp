@@ -12,6 +12,7 @@
 #include "app/FrameSize.h"
 #include "app/PlayCommand.h"
 #include "app/Runner.h"
+#include "app/VideoJoin.h"
 #include "engine/core/World.h"
 #include "viewer/Viewer.h"
 
@@ -24,6 +25,7 @@ struct RenderOptions {
     double every = 1;
     // The screen the shipped UI is laid out for: its controls sit at fixed pixels, with no anchoring.
     std::string size = "1920x1080";
+    std::string video;  // frames and sound joined by ffmpeg
 };
 
 // frame-0010.000.png: the game time in seconds, so frames sort by name.
@@ -33,7 +35,7 @@ std::string FrameName(double seconds) {
     return buf;
 }
 
-int RunRender(const PlayOptions& play, const RenderOptions& r) {
+int RunRender(PlayOptions play, const RenderOptions& r) {
     int width = 0, height = 0;
     std::string error;
     if (!ParseFrameSize(r.size, width, height, error)) {
@@ -50,6 +52,18 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
         std::cerr << "kosmara render: cannot make the output folder " << r.outDir << "\n";
         return 2;
     }
+    // A video needs the sound: without --audio it goes to a file beside the frames, removed afterwards.
+    const bool soundForVideoOnly = !r.video.empty() && play.audioFile.empty();
+    if (soundForVideoOnly) play.audioFile = (std::filesystem::path(r.outDir) / ".video-sound.wav").string();
+    if (!r.video.empty()) {
+        const std::filesystem::path v(r.video);
+        const std::filesystem::path folder = v.has_parent_path() ? v.parent_path() : ".";
+        if (!std::filesystem::is_directory(folder, ec) || std::filesystem::is_directory(v, ec)) {
+            std::cerr << "kosmara render: --video " << r.video << ": not a file in an existing folder\n";
+            return 2;
+        }
+    }
+    std::vector<VideoJoin::Frame> drawn;
     const std::string content = play.contentDir.empty() ? KOSMARA_DEFAULT_CONTENT_DIR : play.contentDir;
     auto viewer = kosmara::viewer::Viewer::CreateHeadless(content, width, height, error);
     if (!viewer) {
@@ -82,12 +96,28 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
             return;
         }
         ++written;
+        if (!r.video.empty()) drawn.push_back({path, world.time().unscaledNow()});
+    };
+    double end = 0;
+    hooks.afterFrame = [inner = std::move(hooks.afterFrame), &end](engine::World& world, int64_t i) {
+        end = world.time().unscaledNow();
+        inner(world, i);
     };
     runner.SetHooks(std::move(hooks));
     const int rc = runner.Run();
     if (rc != 0) return rc;
     if (failed) return 1;
     if (!play.quiet) std::cout << "render: " << written << " frames in " << r.outDir << "\n";
+    if (r.video.empty()) return 0;
+    std::string why;
+    const bool joined = VideoJoin::Write(drawn, end, play.audioFile, r.video, why);
+    if (soundForVideoOnly) std::filesystem::remove(play.audioFile, ec);
+    if (!joined) {
+        std::cerr << "kosmara render: --video: " << why << "; the frames are in " << r.outDir
+                  << (soundForVideoOnly ? std::string() : " and the sound in " + play.audioFile) << "\n";
+        return 1;
+    }
+    if (!play.quiet) std::cout << "render: video " << r.video << "\n";
     return 0;
 }
 
@@ -104,6 +134,10 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--every", render->every, "Game seconds between frames")->capture_default_str();
     cmd->add_option("--size", render->size, "Frame size WIDTHxHEIGHT (also the game's screen size)")
         ->capture_default_str();
+    cmd->add_option("--video", render->video,
+                    "Also join the frames and the sound into this video (e.g. run.mp4) with ffmpeg, when it "
+                    "is installed")
+        ->type_name("FILE");
     cmd->callback([play, render, &exitCode] { exitCode = RunRender(*play, *render); });
 }
 

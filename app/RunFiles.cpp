@@ -65,8 +65,10 @@ bool IsTimedDumpName(const std::string& dump, const std::string& path) {
 }  // namespace
 
 std::string RunFiles::Check(const PlayOptions& o) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--summary", &o.summaryFile}, {"--record", &o.recordFile}, {"--dump", &o.dumpFile}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--summary", &o.summaryFile},
+                                                                  {"--record", &o.recordFile},
+                                                                  {"--dump", &o.dumpFile},
+                                                                  {"--audio", &o.audioFile}};
     std::vector<Named> files;
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
@@ -101,8 +103,10 @@ std::string RunFiles::Check(const PlayOptions& o) {
 std::string RunFiles::CheckContent(const PlayOptions& o, const fs::path& contentRoot) {
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(contentRoot, ec);
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--summary", &o.summaryFile}, {"--record", &o.recordFile}, {"--dump", &o.dumpFile}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--summary", &o.summaryFile},
+                                                                  {"--record", &o.recordFile},
+                                                                  {"--dump", &o.dumpFile},
+                                                                  {"--audio", &o.audioFile}};
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
         const fs::path p = Resolved(*path);

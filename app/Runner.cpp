@@ -18,6 +18,7 @@
 #include "app/Controls.h"
 #include "app/FrameStats.h"
 #include "app/RunFiles.h"
+#include "app/RunSound.h"
 #include "app/SceneDump.h"
 #include "app/ScriptNames.h"
 #include "app/StateHash.h"
@@ -290,6 +291,14 @@ int Runner::Run() {
     const double wallStart = world.time().realtimeSinceStartup();
     std::string contentFailed;  // the first error of content that failed to load during the run
 
+    RunSound sound(!options_.audioFile.empty() ? RunSound::Mode::File
+                   : options_.liveSound        ? RunSound::Mode::Live
+                                               : RunSound::Mode::None,
+                   options_.audioFile);
+    if (std::string why; !sound.Start(world, why)) {
+        err_ << Prefix() << why << "\n";
+        return 1;
+    }
     if (hooks_.started) hooks_.started(world);
     int64_t framesRun = 0;
     for (int64_t i = 0; played < stopAt; ++i) {
@@ -327,6 +336,7 @@ int Runner::Run() {
         ++framesRun;
         played += world.time().delta() > 0 ? world.time().delta() : world.time().unscaledDelta();
         frameMs.Add((world.time().realtimeSinceStartup() - t0) * 1000.0);
+        sound.AfterFrame(world);
         if (hooks_.afterFrame) hooks_.afterFrame(world, i);
         if (const std::string& broken = world.resources().firstLoadError(); !broken.empty()) {
             contentFailed = broken;
@@ -406,6 +416,11 @@ int Runner::Run() {
     if (!options_.dumpFile.empty()) dump(options_.dumpFile);
     if (!options_.recordFile.empty() && !WriteFile(options_.recordFile, recorded_.ToJson(), "record"))
         code = 1;
+    if (std::string why; !sound.Finish(why)) {
+        err_ << Prefix() << "could not write the sound to " << engine::TextFile::Printable(options_.audioFile)
+             << ": " << why << "\n";
+        code = 1;
+    }
     return code;
 }
 

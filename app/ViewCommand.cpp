@@ -66,6 +66,11 @@ void OnPauseChanged(engine::World&, bool /*paused*/) {}
 int RunView(const PlayOptions& play, const ViewOptions& v) {
     int width = 0, height = 0;
     std::string error;
+    if (!play.audioFile.empty()) {
+        std::cerr << "kosmara view: view plays its sound on the sound device; --audio FILE is for play and "
+                     "render\n";
+        return 2;
+    }
     if (!v.size.empty() && !ParseFrameSize(v.size, width, height, error)) {
         std::cerr << "kosmara view: " << error << "\n";
         return 2;
@@ -242,6 +247,7 @@ void AddViewCommand(CLI::App& app, int& exitCode) {
     play->command = "view";
     play->pilot = "none";  // a person flies
     play->seconds = 24 * 3600;
+    play->liveSound = true;
     auto view = std::make_shared<ViewOptions>();
     CLI::App* cmd = app.add_subcommand("view",
                                        "Play in a window in real time: keyboard, mouse, gamepad and touch; P "

@@ -8,6 +8,7 @@
 #include "game/Mainmeu.h"
 #include "game/MissionLoader.h"
 #include "game/SensivitySave.h"
+#include "game/VolumePage.h"
 
 void RegisterGameFlowTypes(engine::TypeRegistry& r) {
     r.Register<Mainmeu>("Mainmeu")
@@ -25,6 +26,12 @@ void RegisterGameFlowTypes(engine::TypeRegistry& r) {
         .Method("SaveHorizontalValue", &SensivitySave::SaveHorizontalValue)
         .Method("SaveVerticalValue", &SensivitySave::SaveVerticalValue)
         .Method("SaveJoystickReverse", &SensivitySave::SaveJoystickReverse);
+    r.Register<VolumePage>("VolumePage")
+        .Method("Toggle", &VolumePage::Toggle)
+        .Method("MasterUp", &VolumePage::MasterUp)
+        .Method("MasterDown", &VolumePage::MasterDown)
+        .Method("EffectsUp", &VolumePage::EffectsUp)
+        .Method("EffectsDown", &VolumePage::EffectsDown);
     r.Register<AdmobAdsCalling>("AdmobAdsCalling")
         .Method("ShowInterstial", &AdmobAdsCalling::ShowInterstial)
         .Method("UserChoseToWatchAd", &AdmobAdsCalling::UserChoseToWatchAd);

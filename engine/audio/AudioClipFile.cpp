@@ -3,6 +3,8 @@
 
 #include <sndfile.h>
 
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -29,7 +31,42 @@ std::map<CacheKey, std::shared_ptr<const AudioClipData>>& Cache() {
     return cache;
 }
 
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// libsndfile plays a WAV whose data chunk was cut off as a shorter sound; a clip cut short is broken
+// content, so the RIFF chunk sizes are checked against the file. Empty when whole (or not a WAV).
+std::string CutShort(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return {};
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    uintmax_t at = 12;
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+        const uint32_t length = Le32(chunk + 4);
+        const uintmax_t left = size - std::min(size, at + 8);
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (length > left && length != 0xFFFFFFFFu)
+                return "is cut short: its header promises " + std::to_string(length) +
+                       " bytes of samples, the file holds " + std::to_string(left);
+            return {};
+        }
+        at += 8 + length + (length & 1);
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return {};
+}
+
 std::shared_ptr<const AudioClipData> DecodeUncached(const std::filesystem::path& file, std::string& why) {
+    if (std::string cut = CutShort(file); !cut.empty()) {
+        why = std::move(cut);
+        return nullptr;
+    }
     SF_INFO info{};
     SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
     if (!sf) {

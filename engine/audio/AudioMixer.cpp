@@ -191,6 +191,10 @@ void AudioMixer::TakeSamples(std::vector<int16_t>& out) {
     impl_->pcm.clear();
 }
 
+void AudioMixer::ClearSamples() {
+    impl_->pcm.clear();
+}
+
 int64_t AudioMixer::framesMixed() const {
     return impl_->mixed;
 }

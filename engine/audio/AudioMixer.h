@@ -36,6 +36,8 @@ public:
     // TakeSamples, which empties the buffer.
     const std::vector<int16_t>& samples() const;
     void TakeSamples(std::vector<int16_t>& out);
+    // Drops the samples not yet taken, keeping the buffer's room for the next update.
+    void ClearSamples();
     int64_t framesMixed() const;
 
     // Factors on everything (master) and on every game sound (effects), each in [0, 1].
