@@ -21,6 +21,7 @@
 #include "app/SceneDump.h"
 #include "app/ScriptNames.h"
 #include "app/StateHash.h"
+#include "app/StopSignals.h"
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
@@ -290,6 +291,7 @@ int Runner::Run() {
     const double wallStart = world.time().realtimeSinceStartup();
     std::string contentFailed;  // the first error of content that failed to load during the run
 
+    const StopSignals signals;  // from here on a stop request still ends with the outputs written
     if (hooks_.started) hooks_.started(world);
     int64_t framesRun = 0;
     for (int64_t i = 0; played < stopAt; ++i) {
@@ -364,6 +366,7 @@ int Runner::Run() {
         }
         if (double due; dumps.Take(world.time().nowPrecise(), world.time().delta(), due))
             dump(SceneDump::TimedPath(options_.dumpFile, world.time().nowPrecise()));
+        if (StopSignals::Received()) break;
     }
     // A hold still down at the end was down through the last frame: its release falls a frame past the
     // end, or a replay would let go before that frame (a scripted one that ended keeps its length).
@@ -406,6 +409,11 @@ int Runner::Run() {
     if (!options_.dumpFile.empty()) dump(options_.dumpFile);
     if (!options_.recordFile.empty() && !WriteFile(options_.recordFile, recorded_.ToJson(), "record"))
         code = 1;
+    if (const int signal = StopSignals::Received()) {
+        err_ << Prefix() << "stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " after "
+             << s.gameSeconds << " game seconds\n";
+        return 128 + signal;
+    }
     return code;
 }
 
