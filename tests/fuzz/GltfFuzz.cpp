@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/content/GltfMesh.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/content/GltfMesh.h"
-#include "engine/render/Mesh.h"
+#include "engine/data/Mesh.h"
 
 using namespace engine;
 
