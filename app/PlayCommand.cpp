@@ -2,8 +2,11 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "app/Runner.h"
@@ -26,6 +29,18 @@ const CLI::Validator kContentFolder(
     },
     "", "content folder");
 
+// The parser alone would take "-1" and numbers past 2^64 - 1 as some other seed.
+const CLI::Validator kSeed(
+    [](std::string& value) {
+        const std::string max = std::to_string(std::numeric_limits<uint64_t>::max());
+        const bool digits =
+            !value.empty() && value.size() <= max.size() &&
+            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && (value.size() < max.size() || value <= max)) return std::string();
+        return "must be a whole number from 0 to " + max;
+    },
+    "", "seed");
+
 }  // namespace
 
 void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
@@ -42,7 +57,9 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
         ->check(kNonEmpty);
     cmd.add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
     cmd.add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
-    cmd.add_option("--seed", options->seed, "Seed of the world's random generator")->capture_default_str();
+    cmd.add_option("--seed", options->seed, "Seed of the world's random generator (0 to 2^64 - 1)")
+        ->check(kSeed)
+        ->capture_default_str();
     cmd.add_option("--pilot", options->pilot,
                    "bot: a bot flies the player's craft (it does nothing in a scene without one); none: "
                    "only the --input script acts")

@@ -22,6 +22,7 @@
 #include "app/SceneDump.h"
 #include "app/ScriptNames.h"
 #include "app/StateHash.h"
+#include "app/StopSignals.h"
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
@@ -291,6 +292,7 @@ int Runner::Run() {
     const double wallStart = world.time().realtimeSinceStartup();
     std::string contentFailed;  // the first error of content that failed to load during the run
 
+    const StopSignals signals;  // from here on a stop request still ends with the outputs written
     RunSound sound(!options_.audioFile.empty() ? RunSound::Mode::File
                    : options_.liveSound        ? RunSound::Mode::Live
                                                : RunSound::Mode::None,
@@ -374,6 +376,7 @@ int Runner::Run() {
         }
         if (double due; dumps.Take(world.time().nowPrecise(), world.time().delta(), due))
             dump(SceneDump::TimedPath(options_.dumpFile, world.time().nowPrecise()));
+        if (StopSignals::Received()) break;
     }
     // A hold still down at the end was down through the last frame: its release falls a frame past the
     // end, or a replay would let go before that frame (a scripted one that ended keeps its length).
@@ -420,6 +423,11 @@ int Runner::Run() {
         err_ << Prefix() << "could not write the sound to " << engine::TextFile::Printable(options_.audioFile)
              << ": " << why << "\n";
         code = 1;
+    }
+    if (const int signal = StopSignals::Received()) {
+        err_ << Prefix() << "stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " after "
+             << s.gameSeconds << " game seconds\n";
+        return 128 + signal;
     }
     return code;
 }

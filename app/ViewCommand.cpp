@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "app/PlayCommand.h"
 #include "app/Runner.h"
 #include "engine/content/Scenes.h"
+#include "app/ScreenshotPath.h"
 #include "engine/core/World.h"
 #include "engine/gui/DrawCommand.h"
 #include "engine/input/Input.h"
@@ -40,13 +43,17 @@ struct ViewOptions {
 // How long the first hint stays up, in wall seconds.
 constexpr double kHintSeconds = 6;
 
-std::string ScreenshotName() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    std::strftime(buf, sizeof buf, "kosmara-%Y%m%d-%H%M%S.png", &tm);
-    return buf;
+// "nan" and negative numbers would quietly mean "never", as 0 does.
+CLI::Validator Seconds(const char* kind) {
+    return CLI::Validator(
+        [kind](std::string& value) {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (end != value.c_str() && *end == '\0' && std::isfinite(v) && v >= 0 && v <= 1e9)
+                return std::string();
+            return std::string("must be a number of ") + kind + " seconds from 0 (never) to 1e9";
+        },
+        "", "seconds");
 }
 
 engine::DrawCommand OverlayLine(float x, float y, float w, std::string text, engine::TextAnchor align) {
@@ -126,7 +133,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
         if (!shotPending || shotsFailed) return;
         shotPending = false;
         viewer->ReadPixels(image);
-        const std::string path = (std::filesystem::path(v.shotsDir) / ScreenshotName()).string();
+        const std::string path = ScreenshotPath(v.shotsDir, std::time(nullptr));
         std::string writeError;
         if (image.SavePng(path, writeError)) {
             std::cout << "view: screenshot " << path << "\n";
@@ -259,9 +266,11 @@ void AddViewCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--shots", view->shotsDir, "Folder for F12 screenshots")->capture_default_str();
     cmd->add_option("--screenshot-after", view->screenshotAfter,
                     "Also save one screenshot once this many game seconds have passed (0: only on F12)")
+        ->check(Seconds("game"))
         ->capture_default_str();
     cmd->add_option("--close-after", view->closeAfter,
                     "Close after this many game seconds, the clock of --screenshot-after (0: never)")
+        ->check(Seconds("game"))
         ->capture_default_str();
     cmd->callback([play, view, &exitCode] { exitCode = RunView(*play, *view); });
 }

@@ -168,7 +168,7 @@ void AsteroidField::Fields(engine::FieldVisitor& f) {
     f("materialRare", materialRare);
     f("materialVeryRare", materialVeryRare);
     f("range", range);
-    f("maxAsteroids", maxAsteroids);
+    f("maxAsteroids", maxAsteroids, {0, kMaxAsteroids});
     f("respawnDestroyedAsteroids", respawnDestroyedAsteroids);
     f("respawnIfOutOfRange", respawnIfOutOfRange);
     f("distanceSpawn", distanceSpawn);

@@ -31,6 +31,8 @@ class AsteroidField : public engine::Behaviour {
     std::vector<engine::Ref<engine::Material>> materialRare;
     std::vector<engine::Ref<engine::Material>> materialVeryRare;
     float range = 20000;  // radius of the field
+    // Content may ask for at most this many (the benchmarks fly through 20,000).
+    static constexpr int32_t kMaxAsteroids = 100000;
     int32_t maxAsteroids = 0;
     bool respawnDestroyedAsteroids = true;
     bool respawnIfOutOfRange = true;  // move asteroids beyond range back to the spawn sphere

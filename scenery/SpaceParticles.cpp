@@ -57,7 +57,7 @@ void SpaceParticles::OnUpdate() {
 
 void SpaceParticles::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("maxParticles", maxParticles);
+    f("maxParticles", maxParticles, {0, kMaxParticles});
     f("range", range);
     f("distanceSpawn", distanceSpawn);
     f("minParticleSize", minParticleSize);

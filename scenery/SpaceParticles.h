@@ -17,6 +17,8 @@ namespace Vantrel::Kosmara {
 class SpaceParticles : public engine::Behaviour {
     KOSMARA_COMPONENT(SpaceParticles, engine::Behaviour)
 
+    // Content may ask for at most this many: each is an object of its own.
+    static constexpr int32_t kMaxParticles = 100000;
     int32_t maxParticles = 1000;
     float range = 200;
     // Re-spawn radius as a fraction of range.

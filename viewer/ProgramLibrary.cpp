@@ -4,8 +4,8 @@
 #include "engine/render/ProgramList.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/TextFile.h"
 
 #include "viewer/GlContext.h"
 
@@ -13,14 +13,13 @@ namespace kosmara::viewer {
 
 namespace {
 
+constexpr size_t kMaxSourceBytes = 1u << 20;
+
+// A regular file of at most 1 MiB (a FIFO is refused without blocking).
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return static_cast<bool>(f) || f.eof();
+    engine::TextFile::Result r = engine::TextFile::Read(path.string(), kMaxSourceBytes);
+    out = std::move(r.text);
+    return r.ok();
 }
 
 // Defines go right after the #version line, which must stay first. The sources' own "#version 330

@@ -111,7 +111,7 @@ void BuildFile(FileState& f, const std::string& text, const std::filesystem::pat
             if (!modelRoot)
                 why = "models are read only from a content folder";
             else if (GltfMesh::Resolve(*modelRoot, mesh->model(), file, why))
-                GltfMesh::Load(file, *mesh, why);
+                GltfMesh::Load(file, *mesh, why, *modelRoot);
             if (!why.empty()) {
                 f.errors.At(JsonPointer::Key(p, "model"), "models/" + mesh->model() + ": " + why);
                 continue;

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
@@ -326,20 +327,36 @@ bool FieldReader::ReadRecord(const FieldRef& f, const Json& v, const std::string
     return ok;
 }
 
+bool FieldReader::InRange(const FieldRef& f, double value, const std::string& p) {
+    if (!f.ranged || (value >= f.range.min && value <= f.range.max)) return true;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "a number from %.9g to %.9g, got %.9g", f.range.min, f.range.max, value);
+    errors_.At(p, buf);
+    return false;
+}
+
 bool FieldReader::Read(const FieldRef& f, const Json& v, const std::string& p) {
     switch (f.kind) {
         case FieldKind::Bool:
             return ReadBool(v, p, f.As<bool>());
         case FieldKind::Int: {
             int32_t i = 0;
-            if (!ReadInt(v, p, i)) return false;
+            if (!ReadInt(v, p, i) || !InRange(f, i, p)) return false;
             f.As<int32_t>() = i;
             return true;
         }
-        case FieldKind::Float:
-            return ReadFloat(v, p, f.As<float>());
-        case FieldKind::Double:
-            return ReadDouble(v, p, f.As<double>());
+        case FieldKind::Float: {
+            float x = 0;
+            if (!ReadFloat(v, p, x) || !InRange(f, x, p)) return false;
+            f.As<float>() = x;
+            return true;
+        }
+        case FieldKind::Double: {
+            double x = 0;
+            if (!ReadDouble(v, p, x) || !InRange(f, x, p)) return false;
+            f.As<double>() = x;
+            return true;
+        }
         case FieldKind::String:
             return ReadString(v, p, f.As<std::string>());
         case FieldKind::Vector2: {
@@ -348,8 +365,15 @@ bool FieldReader::Read(const FieldRef& f, const Json& v, const std::string& p) {
             f.As<Vector2>() = {a[0], a[1]};
             return true;
         }
-        case FieldKind::Vector3:
-            return ReadVector3(v, p, f.As<Vector3>());
+        case FieldKind::Vector3: {
+            Vector3 x;
+            if (!ReadVector3(v, p, x)) return false;
+            bool ok = true;
+            for (int i = 0; i < 3; ++i)
+                ok = InRange(f, x[i], JsonPointer::Index(p, static_cast<size_t>(i))) && ok;
+            if (ok) f.As<Vector3>() = x;
+            return ok;
+        }
         case FieldKind::Vector4: {
             float a[4] = {};
             if (!ReadFloats(v, p, a, 4, 4, "a list of 4 numbers [x, y, z, w]")) return false;

@@ -51,6 +51,8 @@ private:
     bool ReadList(const FieldRef& f, const Json& v, const std::string& p);
     bool ReadRecord(const FieldRef& f, const Json& v, const std::string& p);
     bool Fail(const std::string& p, const std::string& expected, const Json& got);
+    // False, with an error at `p`, when `f` has a range and `value` is outside it.
+    bool InRange(const FieldRef& f, double value, const std::string& p);
 
     ErrorList& errors_;
     std::vector<PendingRef>& refs_;

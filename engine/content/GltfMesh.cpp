@@ -7,6 +7,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include "engine/core/TextFile.h"
 #include "engine/data/ContentPath.h"
 #include "engine/data/Mesh.h"
 
@@ -15,64 +16,146 @@ namespace engine {
 namespace {
 
 constexpr uintmax_t kMaxModelBytes = 32u << 20;
+// Far above any shipped model (a rover ground tile has 7,700 vertices), and small enough that a file
+// listing one large accessor in many primitives cannot make a mesh of billions.
+constexpr size_t kMaxVertices = size_t{1} << 22;
+constexpr size_t kMaxIndices = size_t{3} << 22;
 
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-// Reads accessor `index` as `components` floats (or integers widened to float) per element.
+// What tinygltf reads from disk: the model and its buffer files, each a regular file inside `root` of
+// at most 32 MiB. No shell expansion of names (tinygltf's own would run wordexp on a buffer's URI).
+struct ModelFiles {
+    std::filesystem::path root;
+
+    static bool Exists(const std::string& path, void*) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    }
+    static std::string Expand(const std::string& path, void*) { return path; }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* self) {
+        const ModelFiles& files = *static_cast<const ModelFiles*>(self);
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+        const std::filesystem::path rel = ec ? std::filesystem::path() : file.lexically_relative(files.root);
+        const std::string shown = TextFile::Printable(std::filesystem::path(path).filename().string(), 60);
+        if (rel.empty() || *rel.begin() == "..") {
+            if (err) *err = "the buffer " + shown + " leaves the content folder";
+            return false;
+        }
+        TextFile::Result r = TextFile::Read(file.string(), kMaxModelBytes);
+        if (!r.ok()) {
+            if (err) *err = "the buffer " + shown + ": " + r.reason;
+            return false;
+        }
+        out->assign(r.text.begin(), r.text.end());
+        return true;
+    }
+    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        if (err) *err = "models are never written";
+        return false;
+    }
+};
+
+// a + b and a * b, false when they do not fit in size_t.
+bool Add(size_t a, size_t b, size_t& out) {
+    return !__builtin_add_overflow(a, b, &out);
+}
+bool Mul(size_t a, size_t b, size_t& out) {
+    return !__builtin_mul_overflow(a, b, &out);
+}
+
+// Where accessor `a`'s elements of `elementSize` bytes start, and their stride: the view inside its
+// buffer, the accessor inside its view, with every sum and product checked for overflow.
+bool Locate(const tinygltf::Model& model, const tinygltf::Accessor& a, size_t elementSize,
+            const unsigned char*& first, size_t& stride, std::string& why) {
+    if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= model.bufferViews.size()) {
+        why = "an accessor names a buffer view that is not there";
+        return false;
+    }
+    const tinygltf::BufferView& v = model.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= model.buffers.size()) {
+        why = "a buffer view names a buffer that is not there";
+        return false;
+    }
+    const tinygltf::Buffer& b = model.buffers[static_cast<size_t>(v.buffer)];
+    size_t viewEnd = 0;
+    if (!Add(v.byteOffset, v.byteLength, viewEnd) || viewEnd > b.data.size()) {
+        why = "a buffer view reaches past its buffer";
+        return false;
+    }
+    stride = v.byteStride ? v.byteStride : elementSize;
+    if (stride < elementSize) {
+        why = "a buffer view's byteStride is smaller than its elements";
+        return false;
+    }
+    size_t end = 0, span = 0;
+    if (a.count > 0 && (!Mul(stride, a.count - 1, span) || !Add(span, elementSize, span) ||
+                        !Add(a.byteOffset, span, end) || end > v.byteLength)) {
+        why = "an accessor reaches past its buffer view";
+        return false;
+    }
+    if (a.byteOffset > v.byteLength) {
+        why = "an accessor starts past its buffer view";
+        return false;
+    }
+    first = b.data.data() + v.byteOffset + a.byteOffset;
+    return true;
+}
+
+// Reads accessor `index` as `components` floats per element.
 bool ReadFloats(const tinygltf::Model& model, int index, int components, std::vector<float>& out,
                 std::string& why) {
-    if (index < 0 || index >= static_cast<int>(model.accessors.size())) {
+    if (index < 0 || static_cast<size_t>(index) >= model.accessors.size()) {
         why = "an accessor index is out of range";
         return false;
     }
     const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
     if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
-        tinygltf::GetNumComponentsInType(a.type) != components) {
+        tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components) {
         why = "vertex data must be float vectors of " + std::to_string(components);
         return false;
     }
-    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size())) {
-        why = "an accessor has no buffer view";
-        return false;
-    }
-    const tinygltf::BufferView& v = model.bufferViews[static_cast<size_t>(a.bufferView)];
-    const tinygltf::Buffer& b = model.buffers.at(static_cast<size_t>(v.buffer));
-    const size_t stride = v.byteStride ? v.byteStride : sizeof(float) * static_cast<size_t>(components);
-    const size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + sizeof(float) * components > b.data.size()) {
-        why = "an accessor reaches past its buffer";
+    const size_t size = sizeof(float) * static_cast<size_t>(components);
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
+    if (!Locate(model, a, size, first, stride, why)) return false;
+    if (a.count > kMaxVertices) {
+        why = "an accessor has more than " + std::to_string(kMaxVertices) + " elements";
         return false;
     }
     out.resize(a.count * static_cast<size_t>(components));
     for (size_t i = 0; i < a.count; ++i)
-        std::memcpy(&out[i * components], b.data.data() + start + i * stride, sizeof(float) * components);
+        std::memcpy(&out[i * static_cast<size_t>(components)], first + i * stride, size);
     return true;
 }
 
 bool ReadIndices(const tinygltf::Model& model, int index, std::vector<uint32_t>& out, std::string& why) {
-    const tinygltf::Accessor& a = model.accessors.at(static_cast<size_t>(index));
-    const int size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
-                     : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
-                     : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT   ? 4
-                                                                                 : 0;
-    if (!size || a.type != TINYGLTF_TYPE_SCALAR || a.bufferView < 0 ||
-        a.bufferView >= static_cast<int>(model.bufferViews.size())) {
+    if (index < 0 || static_cast<size_t>(index) >= model.accessors.size()) {
+        why = "an accessor index is out of range";
+        return false;
+    }
+    const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
+    const size_t size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+                        : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                        : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT   ? 4
+                                                                                    : 0;
+    if (!size || a.type != TINYGLTF_TYPE_SCALAR) {
         why = "indices must be unsigned scalars in a buffer view";
         return false;
     }
-    const tinygltf::BufferView& v = model.bufferViews[static_cast<size_t>(a.bufferView)];
-    const tinygltf::Buffer& b = model.buffers.at(static_cast<size_t>(v.buffer));
-    const size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size);
-    const size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + static_cast<size_t>(size) > b.data.size()) {
-        why = "indices reach past their buffer";
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
+    if (!Locate(model, a, size, first, stride, why)) return false;
+    if (a.count > kMaxIndices) {
+        why = "an index accessor has more than " + std::to_string(kMaxIndices) + " elements";
         return false;
     }
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = b.data.data() + start + i * stride;
+        const unsigned char* p = first + i * stride;
         uint32_t value = 0;
         if (size == 1) value = *p;
         if (size == 2) value = static_cast<uint32_t>(p[0] | (p[1] << 8));
@@ -116,8 +199,27 @@ bool GltfMesh::Resolve(const std::filesystem::path& root, std::string_view path,
     return true;
 }
 
-bool GltfMesh::Load(const std::filesystem::path& file, Mesh& mesh, std::string& why) {
+bool GltfMesh::Load(const std::filesystem::path& file, Mesh& mesh, std::string& why,
+                    const std::filesystem::path& within) {
+    // tinygltf is outside code: whatever it throws on a hostile file is a broken model, not a crash.
+    try {
+        return LoadModel(file, mesh, why, within);
+    } catch (const std::exception& e) {
+        why = std::string("not a readable glTF file (") + e.what() + ")";
+        return false;
+    }
+}
+
+bool GltfMesh::LoadModel(const std::filesystem::path& file, Mesh& mesh, std::string& why,
+                         const std::filesystem::path& within) {
+    std::error_code ec;
+    ModelFiles files;
+    const std::filesystem::path root = within.empty() ? file.parent_path() : within;
+    files.root = std::filesystem::weakly_canonical(root, ec);
+    if (ec) files.root = root;
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(
+        {&ModelFiles::Exists, &ModelFiles::Expand, &ModelFiles::Read, &ModelFiles::Write, &files});
     loader.SetImageLoader(
         [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
            void*) {
@@ -155,6 +257,10 @@ bool GltfMesh::Load(const std::filesystem::path& file, Mesh& mesh, std::string& 
             if (auto t = p.attributes.find("TEXCOORD_0");
                 t != p.attributes.end() && !ReadFloats(model, t->second, 2, tex, why))
                 return false;
+            if (count > kMaxVertices - vertices.size()) {
+                why = "more than " + std::to_string(kMaxVertices) + " vertices in the file";
+                return false;
+            }
             const auto base = static_cast<int64_t>(vertices.size());
             for (size_t i = 0; i < count; ++i) {
                 vertices.emplace_back(-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]);
@@ -171,6 +277,10 @@ bool GltfMesh::Load(const std::filesystem::path& file, Mesh& mesh, std::string& 
                 idx.resize(count);
                 for (size_t i = 0; i < count; ++i)
                     idx[i] = static_cast<uint32_t>(i);
+            }
+            if (idx.size() > kMaxIndices - triangles.size()) {
+                why = "more than " + std::to_string(kMaxIndices) + " triangle corners in the file";
+                return false;
             }
             for (uint32_t i : idx)
                 if (i >= count) {

@@ -18,7 +18,14 @@ public:
                         std::string& why);
     // Replaces `mesh`'s geometry with every triangle primitive of every mesh in the file, in file order
     // (node transforms are not applied). False with the reason, the mesh unchanged, on any failure.
-    static bool Load(const std::filesystem::path& file, Mesh& mesh, std::string& why);
+    // Every index, offset, stride and count is checked against its buffer; buffer files must be
+    // regular files inside `within` (the content folder; empty: the model's own folder).
+    static bool Load(const std::filesystem::path& file, Mesh& mesh, std::string& why,
+                     const std::filesystem::path& within = {});
+
+private:
+    static bool LoadModel(const std::filesystem::path& file, Mesh& mesh, std::string& why,
+                          const std::filesystem::path& within);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 //   void Fields(FieldVisitor& f) override {
 //       f("Speed", Speed);
 //       f("Muzzle", Muzzle);   // a Ref<Transform>
+//       f("maxAsteroids", maxAsteroids, {0, 100000});   // content may give only these values
 //   }
 //
 // A visitor sees each field as a FieldRef: its kind and address, plus what the kind needs (the
@@ -95,9 +96,19 @@ struct RecordOps {
     void (*fields)(void* record, FieldVisitor& visitor);
 };
 
+// The values content may give a number field, both ends included (each component of a vector):
+// counts that size an allocation and physical sizes get one, so a hostile file is refused at load
+// (and by `kosmara check`) rather than running out of memory or filling poses with NaN.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 struct FieldRef {
     FieldKind kind = FieldKind::Int;
     void* ptr = nullptr;
+    bool ranged = false;  // whether `range` bounds the value
+    FieldRange range{0, 0};
     const EnumInfo* enumInfo = nullptr;  // Enum
     const TypeInfo* refType = nullptr;   // Ref: the type the target must be
     const ListOps* list = nullptr;       // List
@@ -204,6 +215,14 @@ public:
     template <class T>
     void operator()(const char* name, T& value) {
         Visit(name, MakeFieldRef(value));
+    }
+    // A number field (or vector) that content may set only within `range`.
+    template <class T>
+    void operator()(const char* name, T& value, FieldRange range) {
+        FieldRef f = MakeFieldRef(value);
+        f.ranged = true;
+        f.range = range;
+        Visit(name, f);
     }
 };
 

@@ -22,8 +22,8 @@ class BoxCollider : public Collider {
     }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("center", center);
-        f("size", size);
+        f("center", center, {-kMaxExtent, kMaxExtent});
+        f("size", size, {0, kMaxExtent});
     }
 };
 

@@ -30,9 +30,9 @@ class CapsuleCollider : public Collider {
     }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("center", center);
-        f("radius", radius);
-        f("height", height);
+        f("center", center, {-kMaxExtent, kMaxExtent});
+        f("radius", radius, {0, kMaxExtent});
+        f("height", height, {0, kMaxExtent});
         f("direction", direction);
     }
 };

@@ -15,6 +15,10 @@ class Collider : public Behaviour {
 
     ~Collider() override;
 
+    // The largest size or offset content may give a shape (metres): far past any scene, and small
+    // enough that the solver's products stay finite.
+    static constexpr double kMaxExtent = 1e6;
+
     // Reports OnTriggerBegin/End with overlapping colliders instead of colliding with them.
     bool isTrigger = false;
 

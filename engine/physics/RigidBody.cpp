@@ -31,15 +31,15 @@ void RigidBody::OnDisable() {
 }
 
 void RigidBody::Fields(FieldVisitor& f) {
-    f("mass", mass);
-    f("drag", drag);
-    f("angularDrag", angularDrag);
+    f("mass", mass, {0, 1e9});
+    f("drag", drag, {0, 1e6});
+    f("angularDrag", angularDrag, {0, 1e6});
     f("useGravity", useGravity);
     f("isKinematic", isKinematic);
-    f("maxAngularVelocity", maxAngularVelocity);
+    f("maxAngularVelocity", maxAngularVelocity, {0, 1e6});
     f("constraints", constraints);
     f("automaticCenterOfMass", automaticCenterOfMass);
-    f("customCenterOfMass", customCenterOfMass);
+    f("customCenterOfMass", customCenterOfMass, {-Collider::kMaxExtent, Collider::kMaxExtent});
     f("interpolation", interpolation);
 }
 

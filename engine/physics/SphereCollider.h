@@ -22,8 +22,8 @@ class SphereCollider : public Collider {
     }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("center", center);
-        f("radius", radius);
+        f("center", center, {-kMaxExtent, kMaxExtent});
+        f("radius", radius, {0, kMaxExtent});
     }
 };
 

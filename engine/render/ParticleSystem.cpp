@@ -220,7 +220,7 @@ void ParticleSystem::Fields(FieldVisitor& f) {
     f("startSpeed", startSpeed);
     f("startSize", startSize);
     f("startColor", startColor);
-    f("maxParticles", maxParticles);
+    f("maxParticles", maxParticles, {0, kMaxParticles});
     f("simulationSpace", simulationSpace);
     f("emission.enabled", emission.enabled);
     f("emission.rateOverTime", emission.rateOverTime);

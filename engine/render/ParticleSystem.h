@@ -32,6 +32,8 @@ class ParticleSystem : public Behaviour {
     float startSpeed = 5.0f;
     float startSize = 1.0f;
     Color32 startColor{255, 255, 255, 255};
+    // Content may ask for at most this many per system: the store grows to maxParticles.
+    static constexpr int32_t kMaxParticles = 100000;
     int32_t maxParticles = 1000;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     ParticleEmission emission;

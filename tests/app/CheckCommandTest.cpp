@@ -156,6 +156,33 @@ TEST_F(CheckCommandTest, DesktopBindingsThatClashAreLocatedErrors) {
     EXPECT_NE(out.find(": 4 errors"), std::string::npos) << out;
 }
 
+// Counts that size an allocation and physical sizes have bounds: a hostile value is a located error
+// of the check, and the loader (the same reader) refuses the file the same way.
+TEST_F(CheckCommandTest, CountsAndSizesOutOfRangeAreLocatedErrors) {
+    kosmara::app::RegisterAllTypes();
+    Write("resources/Prefab/Hostile.json", R"({"name": "Hostile", "components": [
+        {"type": "Vantrel.Kosmara.AsteroidField", "maxAsteroids": 100000000},
+        {"type": "ParticleSystem", "maxParticles": 2000000000},
+        {"type": "SphereCollider", "radius": 3e38, "center": [0, 1e7, 0]},
+        {"type": "BoxCollider", "size": [1, -1, 1]},
+        {"type": "RigidBody", "mass": 1e30}]})");
+    EXPECT_EQ(Run(root_), 1);
+    const std::string f = "resources/Prefab/Hostile.json: /components/";
+    for (const std::string& e : {
+             f + "0/maxAsteroids: a number from 0 to 100000, got 100000000",
+             f + "1/maxParticles: a number from 0 to 100000, got 2e+09",
+             f + "2/radius: a number from 0 to 1000000, got 3.00000001e+38",
+             f + "2/center/1: a number from -1000000 to 1000000, got 10000000",
+             f + "3/size/1: a number from 0 to 1000000, got -1",
+             f + "4/mass: a number from 0 to 1e+09, got 1.00000002e+30",
+         })
+        EXPECT_NE(out_.str().find(e), std::string::npos) << e << "\n" << out_.str();
+    // The benchmarks' fields are within the bounds.
+    Write("resources/Prefab/Hostile.json", R"({"name": "Hostile", "components": [
+        {"type": "Vantrel.Kosmara.AsteroidField", "maxAsteroids": 20000}]})");
+    EXPECT_EQ(Run(root_), 0) << out_.str();
+}
+
 TEST_F(CheckCommandTest, AMissingContentFolderIsItsOwnFailure) {
     EXPECT_EQ(Run(root_ / "nope"), 2);
     EXPECT_EQ(out_.str(), "kosmara check: no content folder at " + Root() + "/nope\n");

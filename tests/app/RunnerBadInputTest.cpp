@@ -212,12 +212,31 @@ TEST_F(RunnerBadInputTest, OnlyARunThatWritesItsRecordKeepsOne) {
 // Options the command-line parser itself refuses exit with 2 too, as every bad option does.
 TEST_F(RunnerBadInputTest, MalformedOptionsExitWithTwo) {
     const std::pair<const char*, int> cases[] = {
-        {"--fps abc", 2}, {"--fps 1e308", 2},      {"--seconds 1e999", 2}, {"--seconds inf", 2},
-        {"--pilot x", 2}, {"--no-such-option", 2}, {"--fps 1", 2},         {"--help", 0},
+        {"play --fps abc", 2},
+        {"play --fps 1e308", 2},
+        {"play --seconds 1e999", 2},
+        {"play --seconds inf", 2},
+        {"play --pilot x", 2},
+        {"play --no-such-option", 2},
+        {"play --fps 1", 2},
+        {"play --help", 0},
+        // Seeds outside 0 to 2^64 - 1 once ran as some other seed.
+        {"play --seed -1", 2},
+        {"play --seed 18446744073709551616", 2},
+        {"play --seed 99999999999999999999999", 2},
+        {"play --seed 0x10", 2},
+        {"play --seed ''", 2},
+        {"play --seed 18446744073709551615 --seconds 0", 0},
+        // "Never" is 0 only; these once meant it too. Refused before any window opens.
+        {"view --close-after nan", 2},
+        {"view --close-after -1", 2},
+        {"view --close-after inf", 2},
+        {"view --screenshot-after nan", 2},
+        {"view --screenshot-after -0.5", 2},
     };
     for (const auto& [args, expected] : cases) {
-        const std::string command = std::string(KOSMARA_BINARY) + " play --quiet --settings " +
-                                    (dir_ / "settings.json").string() + " " + args + " 2>&1";
+        const std::string command = std::string(KOSMARA_BINARY) + " " + args + " --quiet --settings " +
+                                    (dir_ / "settings.json").string() + " 2>&1";
         FILE* p = ::popen(command.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string output;

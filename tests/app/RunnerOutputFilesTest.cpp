@@ -3,12 +3,15 @@
 // run; each refusal comes before the run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/World.h"
 #include "tests/app/RunnerFixture.h"
 #include "tests/support/FullDisk.h"
 
@@ -17,6 +20,8 @@ using kosmara::app::PlayOptions;
 namespace {
 
 namespace fs = std::filesystem;
+
+int signalToSend = 0;  // for the hook, which may not capture in a test of two signals
 
 class RunnerOutputFilesTest : public kosmara::testing::RunnerFixture {
 protected:
@@ -161,6 +166,63 @@ TEST_F(RunnerOutputFilesTest, OutputsThatAreNotRegularFilesAreRefusedBeforeTheRu
             EXPECT_EQ(r.summary.frames, 0);
         }
     EXPECT_TRUE(fs::is_fifo(At("fifo")));
+}
+
+}  // namespace
+
+namespace {
+
+// A stop request finishes the frame, writes what is due and exits with 128 + the signal's number; the
+// record replaces the earlier one whole.
+TEST_F(RunnerOutputFilesTest, ASignalEndsTheRunWithItsOutputsWritten) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(At("record.json")) << "[]";
+        PlayOptions o = MissionOptions("Mission1", 60);
+        o.quiet = true;
+        o.recordFile = At("record.json");
+        o.summaryFile = At("summary.json");
+        o.dumpFile = At("dump.json");
+        std::ostringstream out, err;
+        kosmara::app::Runner runner(o, out, err);
+        kosmara::app::RunnerHooks hooks;
+        hooks.afterFrame = [](engine::World&, int64_t i) {
+            if (i == 90) std::raise(signalToSend);
+        };
+        signalToSend = signal;
+        runner.SetHooks(std::move(hooks));
+        EXPECT_EQ(runner.Run(), 128 + signal);
+        EXPECT_EQ(runner.summary().frames, 91);
+        EXPECT_NE(err.str().find(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                 " after 1.5"),
+                  std::string::npos)
+            << err.str();
+        const Json record = Json::parse(Text(At("record.json")), nullptr, false);
+        ASSERT_TRUE(record.is_array());
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(record[0]["click"], "Mission1");
+        EXPECT_EQ(Json::parse(Text(At("summary.json")), nullptr, false)["frames"], 91);
+        EXPECT_EQ(Json::parse(Text(At("dump.json")), nullptr, false)["frame"], 91);
+        // The handlers are given back: the next signal would end the test as usual.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}
+
+// The same from outside: `timeout` sends SIGTERM to a long run of the real executable.
+TEST_F(RunnerOutputFilesTest, ASignalledRunnerProcessExitsWithTheSignalStatus) {
+    std::ofstream(At("record.json")) << "[]";
+    const std::string cmd = "timeout --preserve-status -s TERM 2 " + std::string(KOSMARA_BINARY) +
+                            " play --mission Mission1 --seconds 100000 --quiet --settings " +
+                            At("settings.json") + " --record " + At("record.json") + " >/dev/null 2>" +
+                            At("err.txt");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << cmd;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << Text(At("err.txt"));
+    const Json record = Json::parse(Text(At("record.json")), nullptr, false);
+    ASSERT_TRUE(record.is_array()) << Text(At("record.json"));
+    EXPECT_GT(record.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // PhysicsScene: forces, gravity and drag into velocities, the step, and poses written back.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -36,6 +37,16 @@ void WriteTransform(Transform& t, const btTransform& pose) {
         t.SetPosition(p);
         t.SetRotation(q);
     }
+}
+
+bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+bool Finite(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return Finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
 }
 
 }  // namespace
@@ -89,6 +100,13 @@ void PhysicsScene::WriteBack() {
         const btVector3 w = body.getAngularVelocity();
         if (maxW >= 0 && w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
         const btTransform& pose = body.getWorldTransform();
+        // Sizes or forces past what floats hold (a collider of radius 3e38) overflow the solver into
+        // NaN; the object keeps its last pose and the body stops, so no pose ever reads NaN.
+        if (!Finite(pose) || !Finite(body.getLinearVelocity()) || !Finite(body.getAngularVelocity())) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
         if (b.offsetIdentity) {
             WriteTransform(*b.transform, pose);
         } else {

@@ -113,6 +113,18 @@ const std::vector<Case>& Cases() {
         {"name with a slash",
          R"({"name": "A/B"})",
          {"resources/T.json: /name: an object name cannot contain '/', which separates the names of a path"}},
+        {"name with a NUL byte",
+         std::string(R"({"name": "A\u0000B"})"),
+         {"resources/T.json: /name: an object name is printable UTF-8 text without control bytes, got "
+          "\"A\\x00B\""}},
+        {"name with an escape sequence",
+         R"({"name": "A", "children": [{"name": "\u001b[2JB"}]})",
+         {"resources/T.json: /children/0/name: an object name is printable UTF-8 text without control bytes, "
+          "got \"\\x1B[2JB\""}},
+        {"name with DEL",
+         R"({"name": "A\u007f"})",
+         {"resources/T.json: /name: an object name is printable UTF-8 text without control bytes, got "
+          "\"A\\x7F\""}},
         {"unknown object key",
          R"({"nmae": "A"})",
          {"resources/T.json: /nmae: unknown key; an object has name, tag, layer, active, position, rotation, "
