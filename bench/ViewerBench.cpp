@@ -1,9 +1,10 @@
-// The viewer with Mesa's software rasteriser: a frame of Mission1 at 1280x720 seen from the chase
-// camera, and asteroid fields of 5,000 and 20,000 rocks sharing one mesh and material (one instanced
-// draw). Counters: draw calls, instances and triangles per frame, and heap allocations per frame once
-// warm (counted through operator new, in this executable only). The steady asteroid fields show 0; in
-// Mission1 the few left are Mesa's JIT compiling a pipeline variant the first time a new combination
-// of state appears (an explosion's first blend, say), not the renderer's own.
+// The viewer with Mesa's software rasteriser: one fixed frame of Mission1 at 1280x720 (ten game
+// seconds in, from the chase camera), drawn again each iteration, and asteroid fields of 5,000 and
+// 20,000 rocks sharing one mesh and material (one instanced draw). Counters: draw calls, instances
+// and triangles per frame, and heap allocations per frame once warm (counted through operator new, in
+// this executable only). Both show 0 once warm; the few a moving Mission1 would show are Mesa's JIT
+// compiling a pipeline variant the first time a new combination of state appears (an explosion's
+// first blend, say), not the renderer's own.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -53,7 +54,7 @@ using kosmara::viewer::Viewer;
 
 std::unique_ptr<Viewer> MakeViewer(benchmark::State& state, int width, int height) {
     std::string error;
-    auto viewer = Viewer::CreateHeadless(KOSMARA_BENCH_CONTENT_DIR, width, height, error);
+    auto viewer = Viewer::CreateHeadless(kosmara::bench::ContentDir(), width, height, error);
     if (!viewer) state.SkipWithError(error.c_str());
     return viewer;
 }
@@ -76,7 +77,9 @@ void Report(benchmark::State& state, const FrameStats& stats, int64_t allocation
 void BM_RenderMission1(benchmark::State& state) {
     kosmara::app::RegisterAllTypes();
     Mainmeu::ActiveSceneName = "Mission1";
-    engine::World world(kosmara::bench::Quiet());
+    engine::WorldOptions options = kosmara::bench::Quiet();
+    options.contentRoot = kosmara::bench::ContentDir();
+    engine::World world(options);
     world.screen().width = 1280;
     world.screen().height = 720;
     world.scenes().Load("GameScene");
@@ -84,16 +87,15 @@ void BM_RenderMission1(benchmark::State& state) {
     auto viewer = MakeViewer(state, 1280, 720);
     if (!viewer) return;
     // The mission opens on the chase view.
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 600; ++i)
         world.RunFrame(1.0f / 60.0f);
     for (int i = 0; i < 5; ++i)
         DrawFrame(*viewer, world);
     FrameStats stats;
     int64_t allocations = 0, frames = 0;
+    // The scene stays at that frame: every iteration draws the same picture, so the figure does not
+    // depend on how many iterations the library chose to run.
     for (auto _ : state) {
-        state.PauseTiming();
-        world.RunFrame(1.0f / 60.0f);
-        state.ResumeTiming();
         const int64_t before = g_allocations.load();
         stats = DrawFrame(*viewer, world);
         allocations += g_allocations.load() - before;
