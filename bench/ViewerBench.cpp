@@ -8,9 +8,17 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
+
+// The PNG writer frames had before libspng, kept here as the reference they are measured against.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include "app/AllTypes.h"
 #include "bench/BenchWorld.h"
@@ -24,6 +32,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "game/Mainmeu.h"
+#include "viewer/FrameWriter.h"
 #include "viewer/Viewer.h"
 
 // Counting operator new over malloc and free; GCC cannot see that the two pair up.
@@ -74,37 +83,85 @@ void Report(benchmark::State& state, const FrameStats& stats, int64_t allocation
         frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 
+// Mission1 ten game seconds in, seen from the chase camera, with a viewer at 1280x720. The scene stays
+// at that frame: every iteration draws the same picture, so a figure does not depend on how many
+// iterations the library chose to run.
+struct Mission1Frame {
+    explicit Mission1Frame(benchmark::State& state) {
+        kosmara::app::RegisterAllTypes();
+        Mainmeu::ActiveSceneName = "Mission1";
+        engine::WorldOptions options = kosmara::bench::Quiet();
+        options.contentRoot = kosmara::bench::ContentDir();
+        world = std::make_unique<engine::World>(options);
+        world->screen().width = 1280;
+        world->screen().height = 720;
+        world->scenes().Load("GameScene");
+        world->scenes().ApplyPendingLoad();
+        viewer = MakeViewer(state, 1280, 720);
+        if (!viewer) return;
+        // The mission opens on the chase view.
+        for (int i = 0; i < 600; ++i)
+            world->RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < 5; ++i)
+            DrawFrame(*viewer, *world);
+    }
+    ~Mission1Frame() { Mainmeu::ActiveSceneName.reset(); }
+
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<Viewer> viewer;
+};
+
 void BM_RenderMission1(benchmark::State& state) {
-    kosmara::app::RegisterAllTypes();
-    Mainmeu::ActiveSceneName = "Mission1";
-    engine::WorldOptions options = kosmara::bench::Quiet();
-    options.contentRoot = kosmara::bench::ContentDir();
-    engine::World world(options);
-    world.screen().width = 1280;
-    world.screen().height = 720;
-    world.scenes().Load("GameScene");
-    world.scenes().ApplyPendingLoad();
-    auto viewer = MakeViewer(state, 1280, 720);
-    if (!viewer) return;
-    // The mission opens on the chase view.
-    for (int i = 0; i < 600; ++i)
-        world.RunFrame(1.0f / 60.0f);
-    for (int i = 0; i < 5; ++i)
-        DrawFrame(*viewer, world);
+    Mission1Frame scene(state);
+    if (!scene.viewer) return;
     FrameStats stats;
     int64_t allocations = 0, frames = 0;
-    // The scene stays at that frame: every iteration draws the same picture, so the figure does not
-    // depend on how many iterations the library chose to run.
     for (auto _ : state) {
         const int64_t before = g_allocations.load();
-        stats = DrawFrame(*viewer, world);
+        stats = DrawFrame(*scene.viewer, *scene.world);
         allocations += g_allocations.load() - before;
         ++frames;
     }
     Report(state, stats, allocations, frames);
-    Mainmeu::ActiveSceneName.reset();
 }
 BENCHMARK(BM_RenderMission1)->Unit(benchmark::kMillisecond);
+
+// A frame of Mission1 drawn, read back and written as PNG, side by side: 0 the writer this replaced
+// (stb's, in line), 1 libspng in line, 2 libspng on the frame writer's thread as `kosmara render`
+// writes (the figure is then frames written per second of wall time, encoding overlapping drawing).
+void BM_WriteMission1Frame(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    Mission1Frame scene(state);
+    if (!scene.viewer) return;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kosmara-bench-frames-" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "frame.png").string();
+    kosmara::viewer::Image image;
+    std::string error;
+    kosmara::viewer::FrameWriter writer;
+    for (auto _ : state) {
+        DrawFrame(*scene.viewer, *scene.world);
+        scene.viewer->ReadPixels(image);
+        bool ok = true;
+        if (mode == 0)
+            ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
+        else if (mode == 1)
+            ok = image.SavePng(path, error);
+        else
+            ok = writer.Push(image, path);
+        if (!ok) {
+            state.SkipWithError(("cannot write " + path).c_str());
+            break;
+        }
+    }
+    if (!writer.Finish(error)) state.SkipWithError(error.c_str());
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    state.counters["pngBytes"] = ec ? 0.0 : static_cast<double>(bytes);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WriteMission1Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderAsteroidField(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

@@ -49,11 +49,13 @@ bool Image::EncodePng(std::vector<uint8_t>& out, std::string& error) const {
     ihdr.height = static_cast<uint32_t>(height);
     ihdr.bit_depth = 8;
     ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    // Level 1 with the "up" filter: a third of the default's time at a few percent more bytes.
+    // Level 2, no filter: measured on Mission1 frames the fastest of the levels 1-3 and of the five
+    // filters, and smaller than stb's writer (384 against 423 KB a frame at 1280x720); a filter per
+    // row takes 30-40% longer for no smaller file at these levels.
     int rc = spng_set_png_stream(ctx.get(), AppendToBuffer, &out);
     if (!rc) rc = spng_set_ihdr(ctx.get(), &ihdr);
-    if (!rc) rc = spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
-    if (!rc) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+    if (!rc) rc = spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 2);
+    if (!rc) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
     if (!rc)
         rc = spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
     if (rc) {
