@@ -91,7 +91,7 @@ int RunRender(const PlayOptions& play, const RenderOptions& r) {
     runner.SetHooks(std::move(hooks));
     const int rc = runner.Run();
     if (!failed && !writer.Finish(writeError)) {  // one of the last frames failed
-        std::cerr << "kosmara render: " << writeError << "\n";
+        std::cerr << "kosmara render: " << writeError << "; no further frames are written\n";
         failed = true;
     }
     if (rc != 0) return rc;

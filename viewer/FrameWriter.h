@@ -40,9 +40,9 @@ private:
     const size_t depth_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Job> queue_;         // front is being written or next
-    std::vector<Image> spent_;      // buffers given back to the producer
-    bool busy_ = false;             // the worker holds a job outside the queue
+    std::deque<Job> queue_;     // front is being written or next
+    std::vector<Image> spent_;  // buffers given back to the producer
+    bool busy_ = false;         // the worker holds a job outside the queue
     bool stopping_ = false;
     std::string error_;
     std::thread worker_;

@@ -92,6 +92,10 @@ FrameStats Viewer::Draw(engine::World& world) {
     return stats;
 }
 
+void Viewer::SetCulling(bool on) {
+    scene_->SetCulling(on);
+}
+
 void Viewer::ReadPixels(Image& out) const {
     if (context_) context_->MakeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);

@@ -34,6 +34,9 @@ public:
 
     // Draws every camera of `world`, then its GUI draw list. A missing font leaves text out.
     FrameStats Draw(engine::World& world);
+    // Whether mesh items that cannot show are left out before drawing (on by default; the picture is
+    // the same either way).
+    void SetCulling(bool on);
     // The last drawn frame, top row first.
     void ReadPixels(Image& out) const;
     // The warning of set-up that did not stop the viewer (no font), else empty.

@@ -61,7 +61,8 @@ TEST(PngOutput, ReadsBackPixelForPixel) {
     // One pixel, odd widths (rows that are no multiple of any word), a tall strip, a frame's size.
     for (const Case c : {Case{1, 1}, Case{3, 5}, Case{17, 2}, Case{1, 300}, Case{1280, 720}}) {
         const Image image = Noise(c.width, c.height, static_cast<uint32_t>(c.width * 31 + c.height));
-        const std::string path = (dir / (std::to_string(c.width) + "x" + std::to_string(c.height) + ".png")).string();
+        const std::string path =
+            (dir / (std::to_string(c.width) + "x" + std::to_string(c.height) + ".png")).string();
         std::string error;
         ASSERT_TRUE(image.SavePng(path, error)) << error;
         ExpectSamePixels(path, image);
@@ -145,15 +146,16 @@ TEST(FrameWriterTest, RenderExitsNonZeroNamingAFrameItCouldNotWrite) {
     const std::string cmd = std::string(KOSMARA_BINARY) +
                             " render --scene ModelShowroom --pilot none --seconds 3 --fps 10 --every 1 "
                             "--size 32x32 --quiet --out " +
-                            dir.string() + " --settings " + (dir / "settings.json").string() + " >/dev/null 2>" + err;
+                            dir.string() + " --settings " + (dir / "settings.json").string() +
+                            " >/dev/null 2>" + err;
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc)) << cmd;
     EXPECT_EQ(WEXITSTATUS(rc), 1) << cmd;
     std::ifstream in(err);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("kosmara render: " + (dir / "frame-0001.000.png").string() +
-                        ": cannot write the PNG ("),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("kosmara render: " + (dir / "frame-0001.000.png").string() + ": cannot write the PNG ("),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("; no further frames are written"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "frame-0000.000.png"));
