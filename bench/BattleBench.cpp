@@ -94,6 +94,7 @@ BENCHMARK(BM_Battle)
     ->Arg(100)
     ->Arg(500)
     ->Arg(2000)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
