@@ -14,6 +14,7 @@
 #include "app/Runner.h"
 #include "app/VideoJoin.h"
 #include "engine/core/World.h"
+#include "viewer/FrameWriter.h"
 #include "viewer/Viewer.h"
 
 namespace kosmara::app {
@@ -77,6 +78,9 @@ int RunRender(PlayOptions play, const RenderOptions& r) {
     int written = 0;
     bool failed = false;
     kosmara::viewer::Image image;
+    // PNG encoding runs beside the game: the next frames are played and drawn meanwhile.
+    kosmara::viewer::FrameWriter writer;
+    std::string writeError;
     RunnerHooks hooks;
     hooks.started = [&](engine::World& world) {
         world.screen().width = width;
@@ -89,8 +93,9 @@ int RunRender(PlayOptions play, const RenderOptions& r) {
         viewer->Draw(world);
         viewer->ReadPixels(image);
         const std::string path = (std::filesystem::path(r.outDir) / FrameName(label)).string();
-        std::string writeError;
-        if (!image.SavePng(path, writeError)) {
+        // A refused frame means an earlier one failed: say which, once, when it is found out.
+        if (!writer.Push(image, path)) {
+            writer.Finish(writeError);
             std::cerr << "kosmara render: " << writeError << "; no further frames are written\n";
             failed = true;
             return;
@@ -105,6 +110,10 @@ int RunRender(PlayOptions play, const RenderOptions& r) {
     };
     runner.SetHooks(std::move(hooks));
     const int rc = runner.Run();
+    if (!failed && !writer.Finish(writeError)) {  // one of the last frames failed
+        std::cerr << "kosmara render: " << writeError << "; no further frames are written\n";
+        failed = true;
+    }
     if (rc != 0) return rc;
     if (failed) return 1;
     if (!play.quiet) std::cout << "render: " << written << " frames in " << r.outDir << "\n";

@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "app/AllTypes.h"
+#include "bench/BenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/physics/Physics.h"
@@ -32,7 +32,7 @@ WorldOptions BattleOptions() {
     WorldOptions o;
     o.settingsInMemory = true;
     o.seed = 7;
-    o.contentRoot = (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
+    o.contentRoot = kosmara::bench::ContentDir();
     return o;
 }
 
@@ -94,6 +94,7 @@ BENCHMARK(BM_Battle)
     ->Arg(100)
     ->Arg(500)
     ->Arg(2000)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

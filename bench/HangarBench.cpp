@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "app/AllTypes.h"
+#include "bench/BenchWorld.h"
 #include "craft/Halvern_SwitchEngine_01.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
@@ -23,7 +23,7 @@ constexpr float kDt = 1.0f / 60.0f;
 WorldOptions HangarOptions() {
     WorldOptions o;
     o.settingsInMemory = true;
-    o.contentRoot = (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
+    o.contentRoot = kosmara::bench::ContentDir();
     return o;
 }
 

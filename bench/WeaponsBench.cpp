@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "app/AllTypes.h"
+#include "bench/BenchWorld.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -24,7 +24,7 @@ struct Battery {
         kosmara::app::RegisterAllTypes();
         WorldOptions o;
         o.settingsInMemory = true;
-        o.contentRoot = (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
+        o.contentRoot = kosmara::bench::ContentDir();
         world = std::make_unique<World>(o);
         world->log().AddSink([](const LogEntry&) {});
         const SceneObject* turret = world->resources().Load("Prefab/Weapons/Turret");

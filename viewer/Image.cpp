@@ -1,38 +1,85 @@
-// PNG through stb; the comparison is plain arithmetic over the channels.
+// PNG out through libspng (zlib at a fast level, one fixed filter: the frames of a run are written as
+// fast as they are drawn), in through stb; the comparison is plain arithmetic over the channels.
 #include "viewer/Image.h"
+
+#include <spng.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include "engine/core/AtomicFile.h"
 
 namespace kosmara::viewer {
 
-bool Image::SavePng(const std::string& path, std::string& error) const {
+namespace {
+
+struct SpngFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+
+// libspng's writes go to this buffer; the file is written in one piece afterwards.
+int AppendToBuffer(spng_ctx*, void* user, void* data, size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(user);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + length);
+    return 0;
+}
+
+}  // namespace
+
+bool Image::EncodePng(std::vector<uint8_t>& out, std::string& error) const {
+    out.clear();
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) {
-        error = path + ": nothing to write (empty image)";
+        error = "nothing to write (empty image)";
         return false;
     }
-    // Whole or not at all: a full disk leaves no truncated frame at the final name.
-    engine::AtomicFile file;
-    std::string why;
-    if (file.Open(path, why)) {
-        const int encoded = stbi_write_png_to_func(
-            [](void* context, void* data, int size) {
-                static_cast<engine::AtomicFile*>(context)->Write(data, static_cast<size_t>(size));
-            },
-            &file, width, height, 4, pixels.data(), width * 4);
-        if (!encoded)
-            why = "cannot encode it";
-        else if (file.Commit(why))
-            return true;
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        error = "cannot encode the PNG (out of memory)";
+        return false;
     }
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<uint32_t>(width);
+    ihdr.height = static_cast<uint32_t>(height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    // Level 2, no filter: measured on Mission1 frames the fastest of the levels 1-3 and of the five
+    // filters, and smaller than stb's writer (384 against 423 KB a frame at 1280x720); a filter per
+    // row takes 30-40% longer for no smaller file at these levels.
+    int rc = spng_set_png_stream(ctx.get(), AppendToBuffer, &out);
+    if (!rc) rc = spng_set_ihdr(ctx.get(), &ihdr);
+    if (!rc) rc = spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 2);
+    if (!rc) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    if (!rc)
+        rc = spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (rc) {
+        error = std::string("cannot encode the PNG (") + spng_strerror(rc) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool Image::SavePng(const std::string& path, std::string& error) const {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return WritePngFile(path, bytes, error);
+}
+
+bool WritePngFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    // Whole or not at all: a full disk leaves no truncated frame at the final name.
+    std::string why;
+    if (engine::AtomicFile::WriteWhole(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why))
+        return true;
     error = path + ": cannot write the PNG (" + why + ")";
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/data/Mesh.h"
@@ -48,6 +50,23 @@ void MeshCache::Upload(const engine::Mesh& mesh, GpuMesh& gpu, unsigned instance
         d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
         if (i < n.size()) d[3] = n[i].x, d[4] = n[i].y, d[5] = n[i].z;
         if (i < uv.size()) d[6] = uv[i].x, d[7] = uv[i].y;
+    }
+    // Centred on the box around the vertices; the radius reaches the farthest one.
+    if (!v.empty()) {
+        engine::Vector3 lo = v.front(), hi = v.front();
+        for (const engine::Vector3& p : v)
+            lo = engine::Vector3::Min(lo, p), hi = engine::Vector3::Max(hi, p);
+        const engine::Vector3 c = (lo + hi) * 0.5f;
+        double r2 = 0;
+        for (const engine::Vector3& p : v) {
+            const double dx = p.x - c.x, dy = p.y - c.y, dz = p.z - c.z;
+            r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+        }
+        gpu.center[0] = c.x, gpu.center[1] = c.y, gpu.center[2] = c.z;
+        gpu.radius = static_cast<float>(std::sqrt(r2)) * (1.0f + 1e-5f);
+    } else {
+        gpu.center[0] = gpu.center[1] = gpu.center[2] = 0;
+        gpu.radius = 0;
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);

@@ -14,6 +14,10 @@ namespace kosmara::viewer {
 struct GpuMesh {
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
     int indexCount = 0;
+    // A sphere around every vertex, in the mesh's own space (from the vertices uploaded, not from
+    // the mesh's bounds, which code may set to anything).
+    float center[3] = {0, 0, 0};
+    float radius = 0;
     uint64_t version = ~uint64_t{0};
     uint32_t generation = 0;
     uint64_t lastUsedFrame = 0;

@@ -66,6 +66,7 @@ int ColorId() {
 
 bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     if (!programs_.Load(contentRoot, error)) return false;
+    fadeProgram_ = programs_.Named("asteroid_fade");
     glGenBuffers(1, &instanceBuffer_);
 
     // Particles: four corners of a unit quad, then per instance (position, size), colour and
@@ -222,6 +223,25 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
             break;
     }
 
+    // The six sides of the view from projection * view (a point p is inside when every plane gives
+    // dot(n, p) + d >= 0), in double, so the test below is not the less exact of the two.
+    const Matrix4x4 clip = projection_ * view_;
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const double sign = i % 2 == 0 ? 1.0 : -1.0;
+        double len = 0;
+        for (int k = 0; k < 4; ++k) {
+            planes_[i][k] = static_cast<double>(clip(3, k)) + sign * static_cast<double>(clip(row, k));
+            if (k < 3) len += planes_[i][k] * planes_[i][k];
+        }
+        len = std::sqrt(len);
+        for (int k = 0; k < 4; ++k)
+            planes_[i][k] = len > 0 ? planes_[i][k] / len : 0.0;
+    }
+    lastMesh_ = nullptr;
+    lastGpu_ = nullptr;
+    fadeMaterial_ = nullptr;
+
     // Everything this camera sees, then opaque first (batched by state), blended far to near.
     items_.clear();
     const int mask = camera.cullingMask;
@@ -234,6 +254,10 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
         const auto& materials = r->sharedMaterials();
         const engine::Material* m = materials.empty() ? nullptr : materials.front().get();
         DrawItem item{&ProgramFor(world, m), m, mesh, 0.0f, WorldMatrix(r->transform())};
+        if (culling_ && !CanShow(world, item)) {
+            ++stats.culled;
+            return;
+        }
         if (item.program->blend != BlendMode::Opaque) {
             const Vector3 p(item.model.m[12], item.model.m[13], item.model.m[14]);
             item.distance = (p - cameraPos_).SqrMagnitude();
@@ -259,6 +283,53 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
     DrawLines(world, mask, cameraPos_, stats);
     DrawItems(world, firstBlended, items_.size(), stats);
     DrawParticles(world, mask, right, up, stats);
+}
+
+// Conservative: an item is left out only when the sphere around its vertices is outside a side of the
+// view, or beyond the fade's cut-off, by a margin that covers float error in the GPU's own arithmetic,
+// so what is left out would not have touched a pixel. A NaN anywhere compares false and keeps the item.
+bool SceneRenderer::CanShow(engine::World& world, const DrawItem& item) {
+    if (item.mesh != lastMesh_) {
+        lastMesh_ = item.mesh;
+        lastGpu_ = &meshes_.Get(*item.mesh, instanceBuffer_, frame_);
+    }
+    const GpuMesh& gpu = *lastGpu_;
+    const float* m = item.model.m;
+    const double cx = m[0] * gpu.center[0] + m[4] * gpu.center[1] + m[8] * gpu.center[2] + m[12];
+    const double cy = m[1] * gpu.center[0] + m[5] * gpu.center[1] + m[9] * gpu.center[2] + m[13];
+    const double cz = m[2] * gpu.center[0] + m[6] * gpu.center[1] + m[10] * gpu.center[2] + m[14];
+    const double scale2 = std::max({double(m[0]) * m[0] + double(m[1]) * m[1] + double(m[2]) * m[2],
+                                    double(m[4]) * m[4] + double(m[5]) * m[5] + double(m[6]) * m[6],
+                                    double(m[8]) * m[8] + double(m[9]) * m[9] + double(m[10]) * m[10]});
+    const double radius = gpu.radius * std::sqrt(scale2);
+    const double dx = cx - cameraPos_.x, dy = cy - cameraPos_.y, dz = cz - cameraPos_.z;
+    const double margin = 1e-4 * (std::sqrt(dx * dx + dy * dy + dz * dz) + radius) + 1e-3;
+    for (const double* p : planes_)
+        if (p[0] * cx + p[1] * cy + p[2] * cz + p[3] < -(radius + margin)) return false;
+
+    if (item.program != fadeProgram_ || !fadeProgram_) return true;
+    // The fade program discards a fragment once clamp((d - inner) / max(outer - inner, 1e-4)) reaches
+    // 1, d being its distance from _AsteroidOrigin: that is, from inner + max(outer - inner, 1e-4) on.
+    if (item.material != fadeMaterial_ || !fadeMaterial_) {
+        static const int originId = engine::Shader::PropertyToId("_AsteroidOrigin");
+        static const int innerId = engine::Shader::PropertyToId("_InnerRadius");
+        static const int outerId = engine::Shader::PropertyToId("_OuterRadius");
+        const engine::Material* mat = item.material;
+        const engine::Rendering& rendering = world.rendering();
+        const Vector4 origin = mat && mat->HasProperty(originId) ? mat->GetVector(originId)
+                                                                 : rendering.GetGlobalVector(originId);
+        const float inner =
+            mat && mat->HasProperty(innerId) ? mat->GetFloat(innerId) : rendering.GetGlobalFloat(innerId);
+        const float outer =
+            mat && mat->HasProperty(outerId) ? mat->GetFloat(outerId) : rendering.GetGlobalFloat(outerId);
+        fadeMaterial_ = mat;
+        fadeOrigin_[0] = origin.x, fadeOrigin_[1] = origin.y, fadeOrigin_[2] = origin.z;
+        fadeBeyond_ = static_cast<double>(inner) + std::max(static_cast<double>(outer) - inner, 1e-4);
+    }
+    const double ox = cx - fadeOrigin_[0], oy = cy - fadeOrigin_[1], oz = cz - fadeOrigin_[2];
+    const double nearest = std::sqrt(ox * ox + oy * oy + oz * oz) - radius;
+    const double fadeMargin = 1e-4 * (std::fabs(nearest) + std::fabs(fadeBeyond_) + radius) + 1e-3;
+    return !(nearest > fadeBeyond_ + fadeMargin);
 }
 
 void SceneRenderer::DrawSky(engine::World& world, engine::Camera& camera, FrameStats& stats) {

@@ -38,6 +38,10 @@ public:
     void Render(engine::World& world, int width, int height, FrameStats& stats);
 
     ProgramLibrary& programs() { return programs_; }
+    // Leaves out mesh items that cannot show (on by default): wholly outside the camera's view, or,
+    // with the fading asteroid program, wholly beyond its material's outer radius, where every
+    // fragment is discarded. The picture is the same either way; off is for tests that prove it.
+    void SetCulling(bool on) { culling_ = on; }
     TextureCache& textures() { return textures_; }
     uint64_t frame() const { return frame_; }
 
@@ -50,6 +54,7 @@ private:
         engine::Matrix4x4 model;
     };
 
+    bool CanShow(engine::World& world, const DrawItem& item);
     void RenderCamera(engine::World& world, engine::Camera& camera, int width, int height, FrameStats& stats);
     void CollectLights(engine::World& world);
     void DrawSky(engine::World& world, engine::Camera& camera, FrameStats& stats);
@@ -78,8 +83,17 @@ private:
     uint64_t frame_ = 0;
     float time_ = 0;
 
+    bool culling_ = true;
+    const ProgramInfo* fadeProgram_ = nullptr;  // "asteroid_fade", if the library has it
+
     // Per camera, reused.
     engine::Matrix4x4 view_, projection_;
+    double planes_[6][4] = {};                // the view's sides as unit normals pointing in, and offsets
+    const engine::Mesh* lastMesh_ = nullptr;  // the mesh the last item's bounds came from
+    const GpuMesh* lastGpu_ = nullptr;
+    const engine::Material* fadeMaterial_ = nullptr;  // the material fadeOrigin_/fadeBeyond_ are of
+    double fadeOrigin_[3] = {};
+    double fadeBeyond_ = 0;
     engine::Vector3 cameraPos_;
     std::vector<DrawItem> items_;
     std::vector<float> instanceData_;

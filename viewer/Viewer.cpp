@@ -103,6 +103,10 @@ void Viewer::DrawOverlay(const std::vector<engine::DrawCommand>& commands) {
     glBindVertexArray(0);
 }
 
+void Viewer::SetCulling(bool on) {
+    scene_->SetCulling(on);
+}
+
 void Viewer::ReadPixels(Image& out) const {
     if (context_) context_->MakeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);

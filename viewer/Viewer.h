@@ -39,6 +39,9 @@ public:
     // Draws `commands` over the frame drawn last (screen pixels): menus and overlays of the front end,
     // outside any world's frame.
     void DrawOverlay(const std::vector<engine::DrawCommand>& commands);
+    // Whether mesh items that cannot show are left out before drawing (on by default; the picture is
+    // the same either way).
+    void SetCulling(bool on);
     // The last drawn frame, top row first.
     void ReadPixels(Image& out) const;
     // The warning of set-up that did not stop the viewer (no font), else empty.

@@ -467,6 +467,87 @@ TEST_F(ViewerTest, AShaderWithoutAProgramStillDrawsAndWarnsOnce) {
     EXPECT_TRUE(LogHas(LogLevel::Warning, "no program for shader \"Custom/Odd\""));
 }
 
+// Culling leaves out only what could not show: the same frame, pixel for pixel, with it on and off.
+// Rocks of a fading field lie all around the camera, inside, across and outside the view's sides and
+// the fade's outer radius, at several scales (one parent squashed unevenly), beside opaque cubes.
+TEST_F(ViewerTest, CullingLeavesOutOnlyWhatCannotShow) {
+    Camera& camera = MakeCamera({0, 0, 0}, {10, 20, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0.1f, 0.1f, 0.2f, 1);
+    camera.farClipPlane = 120;
+    world->rendering().SetGlobalVector(Shader::PropertyToId("_AsteroidOrigin"), Vector4(5, 0, 40, 0));
+    Material& fade = MakeMaterial("Nebrix/NX_AsteroidFade", Color(0.6f, 0.5f, 0.4f, 1));
+    fade.SetFloat("_InnerRadius", 15);
+    fade.SetFloat("_OuterRadius", 35);
+    fade.SetFloat("_FadeFalloffExp", 2);
+    Material& solid = MakeMaterial("Standard", Color(0.3f, 0.8f, 0.3f, 1));
+    Mesh& rock = world->CreateAsset<Mesh>(*Mesh::Primitive(PrimitiveType::Rock));
+    SceneObject& squashed = Make("Squashed");
+    squashed.transform().SetLocalScale({3, 0.5f, 1});
+    squashed.transform().SetPosition({0, 0, 30});
+    for (int i = 0; i < 400; ++i) {
+        SceneObject& o = Make("Rock", i % 5 == 0 ? &squashed : nullptr);
+        o.transform().SetLocalPosition(world->random().InsideUnitSphere() * 90.0f + Vector3(0, 0, 40));
+        o.transform().SetLocalRotation(
+            Quaternion::Euler(world->random().Range(0.0f, 360.0f), world->random().Range(0.0f, 360.0f), 0));
+        const float scale = world->random().Range(0.5f, 6.0f);
+        o.transform().SetLocalScale({scale, scale, scale});
+        o.AddComponent<MeshHolder>().sharedMesh = Ref<Mesh>(rock);
+        o.AddComponent<MeshRenderer>().SetSharedMaterial(Ref<Material>(i % 7 == 0 ? solid : fade));
+    }
+    Frame();
+    viewer->SetCulling(false);
+    const auto all = viewer->Draw(*world);
+    Image every;
+    viewer->ReadPixels(every);
+    viewer->SetCulling(true);
+    const auto culled = viewer->Draw(*world);
+    Image image;
+    viewer->ReadPixels(image);
+    EXPECT_TRUE(image.pixels == every.pixels);
+    EXPECT_EQ(all.culled, 0);
+    EXPECT_GT(culled.culled, 100);
+    EXPECT_GT(culled.instances, 20);
+    EXPECT_EQ(culled.instances + culled.culled, all.instances);
+    EXPECT_GT(kosmara::viewer::Compare(
+                  image, Image{every.width, every.height, std::vector<uint8_t>(every.pixels.size(), 0)})
+                  .differingShare,
+              0.3);  // the frame shows rocks, not only the background
+}
+
+// Whole or nothing: rocks in plain view but all beyond the fade's outer radius are left out (the
+// frame is the background), and moving the fade's origin next to them brings every one back.
+TEST_F(ViewerTest, RocksWhollyBeyondTheFadeAreLeftOutAndComeBackWhenItMoves) {
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& fade = MakeMaterial("Nebrix/NX_AsteroidFade", Color(0.8f, 0.8f, 0.8f, 1));
+    fade.SetFloat("_InnerRadius", 2);
+    fade.SetFloat("_OuterRadius", 5);
+    const int origin = Shader::PropertyToId("_AsteroidOrigin");  // a global the fade shader reads
+    world->rendering().SetGlobalVector(origin, Vector4(0, 0, -20, 0));
+    Mesh& rock = world->CreateAsset<Mesh>(*Mesh::Primitive(PrimitiveType::Rock));
+    for (int i = 0; i < 9; ++i) {
+        SceneObject& o = Make("Rock");
+        o.transform().SetPosition({static_cast<float>(i % 3 - 1) * 4, static_cast<float>(i / 3 - 1) * 3, 20});
+        o.AddComponent<MeshHolder>().sharedMesh = Ref<Mesh>(rock);
+        o.AddComponent<MeshRenderer>().SetSharedMaterial(Ref<Material>(fade));
+    }
+    Frame();
+    auto stats = viewer->Draw(*world);
+    EXPECT_EQ(stats.culled, 9);
+    EXPECT_EQ(stats.instances, 0);
+    Image image;
+    viewer->ReadPixels(image);
+    EXPECT_LT(Brightness(image, kWidth / 2, kHeight / 2), 1);
+    world->rendering().SetGlobalVector(origin, Vector4(0, 0, 20, 0));
+    stats = viewer->Draw(*world);
+    EXPECT_EQ(stats.culled, 0);
+    EXPECT_EQ(stats.instances, 9);
+    viewer->ReadPixels(image);
+    EXPECT_GT(Brightness(image, kWidth / 2, kHeight / 2), 20);
+}
+
 }  // namespace
 
 namespace {
@@ -531,7 +612,8 @@ TEST(ViewerCommands, RenderWithATinyEveryWritesOneFramePerGameFrameAndEnds) {
 }
 
 // Files may not grow past 4 KB (the shell's ulimit, in 512-byte blocks; SIGXFSZ ignored so the write
-// fails instead): a 320x180 frame does not fit, so the first frame fails and no success is printed.
+// fails instead): a 640x360 frame does not fit (the first, nearly black, is 11 KB), so the first frame
+// fails and no success is printed.
 TEST(ViewerCommands, RenderOnAFullDiskFailsAndLeavesNoPartialFrame) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("kosmara-render-full-test-" + std::to_string(getpid()));
@@ -539,7 +621,7 @@ TEST(ViewerCommands, RenderOnAFullDiskFailsAndLeavesNoPartialFrame) {
     std::filesystem::create_directories(dir);
     const std::string log = (dir / "run.log").string();
     const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 8; exec " + KosmaraBinary().string() +
-                            " render --mission Mission1 --seconds 2 --every 1 --size 320x180 --out " +
+                            " render --mission Mission1 --seconds 2 --every 1 --size 640x360 --out " +
                             (dir / "frames").string() + " --settings " + (dir / "settings.json").string() +
                             " --hud-every 0 >" + log + " 2>&1\"";
     const int status = std::system(cmd.c_str());
