@@ -2,6 +2,8 @@
 #include "app/ListCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,13 +12,169 @@
 #include "app/ContentFiles.h"
 #include "app/Controls.h"
 #include "engine/Engine.h"
+#include "engine/content/FieldJson.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/Mainmeu.h"
 
 namespace kosmara::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Default values as content writes them: floats in shortest form, rotations as Euler angles.
+struct DefaultStyle {
+    Json Float(float v) const {
+        if (!std::isfinite(v)) return nullptr;
+        if (v == 0) return 0.0;
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        if (ec != std::errc()) return v;
+        *end = '\0';
+        return std::strtod(buf, nullptr);
+    }
+    Json Double(double v) const { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+    Json Rotation(const engine::Quaternion& q) const {
+        const engine::Vector3 e = q.EulerAngles();
+        Json a = Json::array();
+        for (float v : {e.x, e.y, e.z}) {
+            double r = std::round(static_cast<double>(v) * 1e4) / 1e4;
+            a.push_back(r == 0 || r == 360 ? 0.0 : r);
+        }
+        return a;
+    }
+    // A fresh component points at nothing; a default that does is only marked.
+    Json Reference(const engine::FieldRef& f) const {
+        return f.AsRef().GetObject() ? Json("set") : Json(nullptr);
+    }
+};
+
+// The field's type as content reads it: "float", "Vector3", "Ref<Transform>", "List<string>", an
+// enumeration's or record's name. `f` may be changed (a list is grown to see its element type), so
+// it must belong to a throwaway instance and be read for its default first.
+std::string FieldTypeName(const engine::FieldRef& f) {
+    using engine::FieldKind;
+    switch (f.kind) {
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Double:
+            return "double";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vector2:
+            return "Vector2";
+        case FieldKind::Vector3:
+            return "Vector3";
+        case FieldKind::Vector4:
+            return "Vector4";
+        case FieldKind::Quaternion:
+            return "Quaternion";
+        case FieldKind::Color:
+            return "Color";
+        case FieldKind::Color32:
+            return "Color32";
+        case FieldKind::Rect:
+            return "Rect";
+        case FieldKind::Enum:
+            return f.enumInfo->typeName;
+        case FieldKind::Ref:
+            return "Ref<" + f.refType->DisplayName() + ">";
+        case FieldKind::Record:
+            return f.record->typeName;
+        case FieldKind::List: {
+            const size_t n = f.list->size(f.ptr);
+            f.list->resize(f.ptr, n + 1);
+            const std::string element = FieldTypeName(f.list->at(f.ptr, n));
+            f.list->resize(f.ptr, n);
+            return "List<" + element + ">";
+        }
+    }
+    return "value";
+}
+
+// One type's entry: its name, kind ("component", "abstract" or "asset") and, when asked, its fields
+// as a fresh instance has them. Abstract types have no instance and so list no fields.
+Json TypeEntry(const engine::TypeInfo& t, bool withFields) {
+    Json j;
+    j["name"] = t.contentName;
+    j["kind"] = !t.isComponent ? "asset" : t.create ? "component" : "abstract";
+    if (t.base && t.base->registered) j["base"] = t.base->contentName;
+    if (!withFields) return j;
+    j["fields"] = Json::array();
+    std::unique_ptr<engine::Object> instance;
+    engine::FieldList fields;
+    if (t.isComponent && t.create) {
+        engine::Component* c = t.create();
+        instance.reset(c);
+        c->Fields(fields);
+    } else if (!t.isComponent && t.createObject) {
+        engine::Object* o = t.createObject();
+        instance.reset(o);
+        if (auto* a = dynamic_cast<engine::Asset*>(o)) a->Fields(fields);
+    }
+    DefaultStyle style;
+    for (const auto& [name, f] : fields.fields) {
+        Json field;
+        field["name"] = name;
+        field["default"] = engine::FieldToJson<Json>(f, style);
+        field["type"] = FieldTypeName(f);
+        if (f.kind == engine::FieldKind::Enum) {
+            Json values = Json::array();
+            for (const auto& e : f.enumInfo->entries)
+                values.push_back(e.first);
+            field["values"] = std::move(values);
+        }
+        j["fields"].push_back(std::move(field));
+    }
+    return j;
+}
+
+}  // namespace
+
+int ListCommand::RunTypes(std::ostream& out) const {
+    const std::vector<const engine::TypeInfo*> types = engine::TypeRegistry::Global().All();
+    Json list = Json::array();
+    for (const engine::TypeInfo* t : types)
+        list.push_back(TypeEntry(*t, options_.fields));
+    if (options_.json) {
+        out << Json{{"types", list}}.dump(2) << "\n";
+        return 0;
+    }
+    out << "types (names content can use in \"type\"";
+    out << (options_.fields ? "; each field with its type and default):\n"
+                            : "; their fields with --fields):\n");
+    for (const Json& t : list) {
+        out << "  " << t["name"].get<std::string>();
+        const std::string kind = t["kind"].get<std::string>();
+        if (kind != "component") out << "  (" << kind << ")";
+        out << "\n";
+        if (!options_.fields) continue;
+        for (const Json& f : t["fields"]) {
+            out << "      " << f["name"].get<std::string>() << "  " << f["type"].get<std::string>() << " = "
+                << f["default"].dump();
+            if (f.contains("values")) {
+                out << "  (";
+                const char* sep = "";
+                for (const Json& v : f["values"]) {
+                    out << sep << v.get<std::string>();
+                    sep = ", ";
+                }
+                out << ")";
+            }
+            out << "\n";
+        }
+    }
+    return 0;
+}
 
 int ListCommand::Run(std::ostream& out, std::ostream& err) {
+    if (options_.types) return RunTypes(out);
     engine::WorldOptions wo;
     wo.settingsInMemory = true;
     wo.contentRoot = options_.contentDir;
@@ -85,9 +243,15 @@ void AddListCommand(CLI::App& app, int& exitCode) {
     CLI::App* list = app.add_subcommand(
         "list",
         "List what can be played: the scenes of the build list, the main menu's missions and the "
-        "templates under content/resources");
+        "templates under content/resources (with --types: the types content can name)");
     list->add_option("--content", options->contentDir, "Content folder (default: the built-in content)");
     list->add_flag("--json", options->json, "Print the lists as one JSON object");
+    CLI::Option* types =
+        list->add_flag("--types", options->types,
+                       "List the component and asset types content can name, instead of what can be played");
+    list->add_flag("--fields", options->fields,
+                   "With --types: each type's fields, their type and default value")
+        ->needs(types);
     list->callback([options, &exitCode] { exitCode = ListCommand(*options).Run(std::cout, std::cerr); });
 }
 

@@ -1,5 +1,6 @@
 // `kosmara list`: what can be played: the scenes of the build list with their index (for `--scene`),
-// the missions of the main menu (for `--mission`) and the templates under content/resources.
+// the missions of the main menu (for `--mission`) and the templates under content/resources; with
+// `--types` the registered types content can name instead, and with `--fields` each type's fields.
 #pragma once
 #include <ostream>
 #include <string>
@@ -13,6 +14,8 @@ namespace kosmara::app {
 struct ListOptions {
     std::string contentDir;  // empty: the built-in content folder
     bool json = false;
+    bool types = false;   // list the registered types instead of what can be played
+    bool fields = false;  // with types: each type's fields, their type and default value
 };
 
 class ListCommand {
@@ -25,6 +28,8 @@ public:
     int Run(std::ostream& out, std::ostream& err);
 
 private:
+    int RunTypes(std::ostream& out) const;
+
     ListOptions options_;
 };
 

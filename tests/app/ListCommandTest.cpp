@@ -1,12 +1,15 @@
 // `kosmara list`: the scenes, the main menu's missions and the templates, as text and as JSON, and
-// what it still lists when the main menu is broken.
+// what it still lists when the main menu is broken; the registered types with their fields' defaults.
 #include "app/ListCommand.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -87,6 +90,61 @@ TEST_F(ListCommandTest, ABrokenMainMenuStillListsTheRestAndFails) {
     fs::remove_all(root_);
     EXPECT_EQ(Run(true), 2);
     EXPECT_NE(err_.str().find("no content folder at"), std::string::npos);
+}
+
+// --types lists every registered type; --fields adds each field's type and the default a fresh
+// instance has. Abstract types cannot be built and list no fields.
+TEST_F(ListCommandTest, ListsTypesWithTheirFieldsAndDefaults) {
+    kosmara::app::ListOptions o;
+    o.types = true;
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    EXPECT_NE(out_.str().find("\n  FlightSystem\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\n  Collider  (abstract)\n"), std::string::npos);
+    EXPECT_EQ(out_.str().find("Speed"), std::string::npos) << "fields only with --fields";
+
+    o.fields = true;
+    out_.str("");
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    EXPECT_NE(out_.str().find("\n  FlightSystem\n      Speed  float = 50.0\n      SpeedMax  float = 60.0\n"),
+              std::string::npos)
+        << out_.str();
+
+    o.json = true;
+    out_.str("");
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    const auto j = nlohmann::json::parse(out_.str());
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& t : j["types"])
+        byName[t["name"]] = t;
+    ASSERT_TRUE(byName.count("FlightSystem"));
+    EXPECT_EQ(byName["FlightSystem"]["kind"], "component");
+    EXPECT_EQ(byName["FlightSystem"]["fields"][0],
+              nlohmann::json::parse(R"({"name": "Speed", "default": 50.0, "type": "float"})"));
+    EXPECT_EQ(byName["Collider"]["kind"], "abstract");
+    EXPECT_EQ(byName["Collider"]["fields"], nlohmann::json::array());
+    EXPECT_EQ(byName["AudioClip"]["kind"], "asset");
+    bool sawList = false;
+    for (const auto& f : byName["WeaponLauncher"]["fields"])
+        if (f["name"] == "TargetTags") {
+            EXPECT_EQ(f["type"], "List<string>");
+            EXPECT_EQ(f["default"], nlohmann::json::parse(R"(["Enemy"])"));
+            sawList = true;
+        }
+    EXPECT_TRUE(sawList);
+}
+
+// Unknown flags are refused, and so is --fields without --types.
+TEST_F(ListCommandTest, RefusesUnknownAndOrphanFlags) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"list", "--types", "--bogus"}, {"list", "--fields"}, {"list", "--types", "FlightSystem"}};
+    for (const auto& args : refused) {
+        CLI::App app;
+        int code = -1;
+        kosmara::app::AddListCommand(app, code);
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        EXPECT_THROW(app.parse(reversed), CLI::ParseError) << args.back();
+        EXPECT_EQ(code, -1) << "the command must not run";
+    }
 }
 
 }  // namespace
