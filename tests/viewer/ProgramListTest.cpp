@@ -42,7 +42,7 @@ TEST(ProgramListTest, RenderRefusesAWrongTypedListWithItsPlace) {
     ASSERT_TRUE(WIFEXITED(status)) << log.str();
     EXPECT_EQ(WEXITSTATUS(status), 4) << log.str();
     EXPECT_NE(
-        log.str().find("shaders/programs.json: /programs/4/queue: expected a whole number from 0 to 5000"),
+        log.str().find("shaders/programs.json: /programs/4/queue: expected a whole number, got \"high\""),
         std::string::npos)
         << log.str();
     fs::remove_all(dir);
