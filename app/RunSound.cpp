@@ -28,6 +28,10 @@ bool RunSound::Start(engine::World& world, std::string& error) {
     return true;
 }
 
+void RunSound::SetPaused(bool paused) {
+    if (mixer_) mixer_->SetPaused(paused);
+}
+
 void RunSound::AfterFrame(engine::World& world) {
     if (!mixer_) return;
     const engine::Settings& s = world.settings();

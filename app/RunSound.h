@@ -29,6 +29,8 @@ public:
     bool Start(engine::World& world, std::string& error);
     // After each frame: the volumes, then the mixer.
     void AfterFrame(engine::World& world);
+    // Holds every sound while a front end's pause menu is up, and lets it go on.
+    void SetPaused(bool paused);
     // Writes the file, if one was asked for; false with the reason.
     bool Finish(std::string& error);
 

@@ -297,6 +297,11 @@ int Runner::Run() {
                    : options_.liveSound        ? RunSound::Mode::Live
                                                : RunSound::Mode::None,
                    options_.audioFile);
+    sound_ = &sound;
+    struct ForgetSound {
+        RunSound*& sound;
+        ~ForgetSound() { sound = nullptr; }
+    } forgetSound{sound_};
     if (std::string why; !sound.Start(world, why)) {
         err_ << Prefix() << why << "\n";
         return 1;
@@ -430,6 +435,10 @@ int Runner::Run() {
         return 128 + signal;
     }
     return code;
+}
+
+void Runner::PauseSound(bool paused) {
+    if (sound_) sound_->SetPaused(paused);
 }
 
 bool Runner::WriteFile(const std::string& path, const std::string& text, const char* what) {

@@ -11,6 +11,8 @@
 
 namespace kosmara::app {
 
+class RunSound;
+
 struct RunSummary {
     int64_t frames = 0;
     double gameSeconds = 0;
@@ -45,6 +47,8 @@ public:
     const InputScript& recorded() const { return recorded_; }
     // Lets a front end join the run (see RunnerHooks); call before Run.
     void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
+    // Holds the run's sound while a front end is paused between frames (from a hook during Run).
+    void PauseSound(bool paused);
 
 private:
     // "kosmara play: " (or render, view) before each message of the run.
@@ -54,6 +58,7 @@ private:
     bool WriteFile(const std::string& path, const std::string& text, const char* what);
 
     PlayOptions options_;
+    RunSound* sound_ = nullptr;  // the running Run's sound, for PauseSound
     std::ostream& out_;
     std::ostream& err_;
     RunSummary summary_;

@@ -67,9 +67,6 @@ engine::DrawCommand OverlayLine(float x, float y, float w, std::string text, eng
     return c;
 }
 
-// Audio would hold here while the game is paused; the live mixer, once the view plays sound, hooks in.
-void OnPauseChanged(engine::World&, bool /*paused*/) {}
-
 int RunView(const PlayOptions& play, const ViewOptions& v) {
     int width = 0, height = 0;
     std::string error;
@@ -153,7 +150,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
             world.input().ReleaseAll();
             pacer.Resume(wallNow());
         }
-        OnPauseChanged(world, on);
+        runner.PauseSound(on);  // the sound holds with the game
     };
     // The paused game: the last frame stays, the menu over it, until resumed or closed.
     auto pauseLoop = [&](engine::World& world) {

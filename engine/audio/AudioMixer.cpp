@@ -64,6 +64,8 @@ struct AudioMixer::Impl {
     std::vector<uint64_t> gone;
     // The frame's values for every source.
     float timeScale = 1.0f;
+    bool paused = false;
+    std::vector<ALuint> heldByPause;  // voices the pause stopped, to go on when it ends
 
     void Hold(ALuint s, bool& held, bool hold) {
         if (held == hold) return;
@@ -219,10 +221,43 @@ int AudioMixer::voices() const {
     return impl_->device->active();
 }
 
+void AudioMixer::SetPaused(bool paused) {
+    Impl& m = *impl_;
+    if (m.paused == paused) return;
+    m.paused = paused;
+    m.device->MakeCurrent();
+    if (paused) {
+        auto hold = [&m](ALuint s) {
+            ALint state = 0;
+            alGetSourcei(s, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) return;
+            alSourcePause(s);
+            m.heldByPause.push_back(s);
+        };
+        for (auto& [key, v] : m.voices) {
+            if (v.main) hold(v.main);
+            for (const Shot& shot : v.shots)
+                hold(shot.source);
+        }
+        return;
+    }
+    for (ALuint s : m.heldByPause) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(s);
+    }
+    m.heldByPause.clear();
+}
+
+bool AudioMixer::paused() const {
+    return impl_->paused;
+}
+
 void AudioMixer::Update(World& world) {
     Impl& m = *impl_;
     m.device->MakeCurrent();
     if (m.device->loopback()) m.MixUntil(world.time().unscaledNow());
+    if (m.paused) return;
     ++m.updates;
     m.timeScale = std::max(world.time().timeScale, 0.0f);
     m.HearFrom(world);

@@ -49,6 +49,11 @@ public:
     // OpenAL sources now sounding, main clips and one-shots together.
     int voices() const;
 
+    // Holds every sound where it is, and lets each go on from there: a front end's pause menu, which
+    // runs no game frame meanwhile. While paused, Update takes no new state (offline it mixes silence).
+    void SetPaused(bool paused);
+    bool paused() const;
+
     struct Impl;
 
 private:

@@ -162,6 +162,27 @@ TEST_F(AudioMixerTest, PauseMuteAndAPausedGameHoldTheSound) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+TEST_F(AudioMixerTest, APausedMixerHoldsEverySoundAndGoesOnFromThere) {
+    AudioSource& loop = Source("Hum");
+    loop.SetClip(Tone(0.25, 220));
+    loop.SetLoop(true);
+    loop.Play();
+    AudioSource& shot = Source("Gun");
+    Play(0.2);
+    shot.PlayOneShot(Tone(1.0, 660));
+    Play(0.2);
+    mixer->SetPaused(true);
+    EXPECT_TRUE(mixer->paused());
+    Play(0.3);
+    mixer->SetPaused(false);
+    Play(0.3);
+    const Pcm pcm = Heard();
+    EXPECT_GT(pcm.Rms(0.25, 0.38), 0.2);   // the hum and the shot
+    EXPECT_LT(pcm.Rms(0.42, 0.68), 1e-3);  // both held by the pause
+    EXPECT_GT(pcm.Rms(0.72, 0.98), 0.2);   // and on again
+    EXPECT_EQ(mixer->voices(), 2);         // the hum and the shot both still sound
+}
+
 TEST_F(AudioMixerTest, VolumesMultiply) {
     AudioSource& s = Source();
     s.SetClip(Tone(2.0, 440));
