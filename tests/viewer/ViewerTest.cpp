@@ -29,27 +29,18 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UiText.h"
+#include "support/GuiProbe.h"
 #include "support/TestWorld.h"
 #include "viewer/Viewer.h"
 
 using namespace engine;
+using kosmara::testing::GuiProbe;
 using kosmara::viewer::Image;
 using kosmara::viewer::Viewer;
 
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
-
-// Runs a function in every GUI pass.
-class GuiProbe : public Behaviour {
-    KOSMARA_COMPONENT(GuiProbe, Behaviour)
-    std::function<void(Gui&)> onGui;
-
-protected:
-    void OnGui() override {
-        if (onGui) onGui(world().gui());
-    }
-};
 
 std::filesystem::path ReferenceDir() {
     return std::filesystem::path(__FILE__).parent_path() / "references";

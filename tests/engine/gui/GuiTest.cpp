@@ -7,22 +7,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
+#include "support/GuiProbe.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
+using kosmara::testing::GuiProbe;
 
 namespace {
-
-// Runs a function in every GUI pass.
-class GuiProbe : public Behaviour {
-    KOSMARA_COMPONENT(GuiProbe, Behaviour)
-    std::function<void(Gui&)> onGui;
-
-protected:
-    void OnGui() override {
-        if (onGui) onGui(world().gui());
-    }
-};
 
 class GuiTest : public kosmara::testing::TestWorld {
 protected:
