@@ -170,7 +170,8 @@ void PostProcess::Pass(const Program& program, unsigned source, int sourceWidth,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glUniform1i(program.texture, 0);
-    glUniform2f(program.texel, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+    glUniform2f(program.texel, 1.0f / static_cast<float>(sourceWidth),
+                1.0f / static_cast<float>(sourceHeight));
     glUniform1f(program.threshold, kThreshold);
     glUniform1f(program.strength, kStrength / kLevels);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -197,10 +198,11 @@ void PostProcess::End(unsigned target, FrameStats& stats) {
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
     // Down: the bright pass into half size, then a box blur into each smaller level.
-    Pass(bright_, texture_, width_, height_, levels_[0].framebuffer, levels_[0].width, levels_[0].height, stats);
+    Pass(bright_, texture_, width_, height_, levels_[0].framebuffer, levels_[0].width, levels_[0].height,
+         stats);
     for (int i = 1; i < kLevels; ++i)
-        Pass(down_, levels_[i - 1].texture, levels_[i - 1].width, levels_[i - 1].height, levels_[i].framebuffer,
-             levels_[i].width, levels_[i].height, stats);
+        Pass(down_, levels_[i - 1].texture, levels_[i - 1].width, levels_[i - 1].height,
+             levels_[i].framebuffer, levels_[i].width, levels_[i].height, stats);
     // Up: each level, tent-filtered, added onto the next bigger one, so the half-size level ends up
     // holding every level's blur, wide and narrow.
     glEnable(GL_BLEND);
