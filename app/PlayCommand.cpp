@@ -55,7 +55,10 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
                    "without it the bot clicks the first mission (from the main menu only)")
         ->type_name("BUTTON")
         ->check(kNonEmpty);
-    cmd.add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
+    cmd.add_option("--seconds", options->seconds,
+                   "Game seconds to run (an input script with an end event runs until it by default)")
+        ->each([options](const std::string&) { options->secondsGiven = true; })
+        ->capture_default_str();
     cmd.add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
     cmd.add_option("--seed", options->seed, "Seed of the world's random generator (0 to 2^64 - 1)")
         ->check(kSeed)

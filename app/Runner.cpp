@@ -273,7 +273,10 @@ int Runner::Run() {
     // (time scale 0) counts at its own length, so a paused game still ends. The slack of a millionth
     // keeps rounding in the float frame length from adding a frame.
     double played = 0;
-    const double stopAt = options_.seconds * (1 - 1e-6);
+    // A script that ends ("end": a closed window) runs until then unless --seconds says otherwise.
+    const double scriptEnd = script.EndTime();
+    const double stopAt =
+        (scriptEnd >= 0 && !options_.secondsGiven ? scriptEnd + 1 : options_.seconds) * (1 - 1e-6);
     FrameStats frameMs;
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
     Cadence dumps(options_.dumpEvery, options_.dumpEvery > 0 ? options_.dumpEvery : 1e300);
@@ -308,10 +311,29 @@ int Runner::Run() {
     }
     if (hooks_.started) hooks_.started(world);
     int64_t framesRun = 0;
+    // The game time the coming frame will reach.
+    auto frameTime = [&] {
+        const engine::Time& time = world.time();
+        return time.nowPrecise() + std::min(dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
+    };
     for (int64_t i = 0; played < stopAt; ++i) {
-        if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) break;
-        engine::Time& time = world.time();
-        const double now = time.nowPrecise() + std::min(dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
+        if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) {
+            // Stopped from outside (a closed window): a replay of the record stops at the same frame.
+            if (recording) {
+                InputEvent end;
+                end.kind = InputEvent::Kind::End;
+                end.at = frameTime();
+                recorded_.events.push_back(end);
+            }
+            break;
+        }
+        const double now = frameTime();
+        for (InputEvent& e : live_) {
+            e.at = now;
+            recorded_.events.push_back(std::move(e));
+        }
+        live_.clear();
+        if (scriptEnd >= 0 && scriptEnd <= now + 1e-9) break;
         controls.ReleaseDue(now);
         if (i == 1 && !missionButton.empty() && !missionChosen) {
             InputEvent click;
@@ -435,6 +457,10 @@ int Runner::Run() {
         return 128 + signal;
     }
     return code;
+}
+
+void Runner::RecordLive(InputEvent e) {
+    if (!options_.recordFile.empty()) live_.push_back(std::move(e));
 }
 
 void Runner::PauseSound(bool paused) {

@@ -49,6 +49,9 @@ public:
     void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
     // Holds the run's sound while a front end is paused between frames (from a hook during Run).
     void PauseSound(bool paused);
+    // Live input a front end fed the world before the coming frame (from beforeFrame), for the record:
+    // it is stamped with that frame's time and kept only when the run writes its record.
+    void RecordLive(InputEvent e);
 
 private:
     // "kosmara play: " (or render, view) before each message of the run.
@@ -63,6 +66,7 @@ private:
     std::ostream& err_;
     RunSummary summary_;
     InputScript recorded_;
+    std::vector<InputEvent> live_;  // from RecordLive, waiting for the coming frame's time
     RunnerHooks hooks_;
 };
 

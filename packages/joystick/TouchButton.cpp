@@ -41,8 +41,9 @@ void TouchButton::OnGui() {
     engine::Gui& gui = world().gui();
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
-    gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), label);
-    if (pressed_) gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), "");  // darker while held
+    const engine::Rect r = gui.FromScreen(engine::UiCanvas::For(world().screen()).ToScreen(area));
+    gui.Box(r, label);
+    if (pressed_) gui.Box(r, "");  // darker while held
 }
 
 void TouchButton::OnDisable() {

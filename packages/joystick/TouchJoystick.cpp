@@ -69,14 +69,14 @@ void TouchJoystick::OnGui() {
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
     const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
-    gui.Box(canvas.ToScreen(area), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(area)), "");
     // The knob: a third of the base, moved by the value across the base's half size.
     const float kw = area.width / 3, kh = area.height / 3;
     const Vector2 c = area.center();
     const engine::Rect knob(c.x + value_.x * (area.width - kw) * 0.5f - kw * 0.5f,
                             c.y - value_.y * (area.height - kh) * 0.5f - kh * 0.5f, kw, kh);
-    gui.Box(canvas.ToScreen(knob), "");
-    gui.Box(canvas.ToScreen(knob), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(knob)), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(knob)), "");
 }
 
 void TouchJoystick::OnDisable() {
