@@ -33,7 +33,7 @@ public:
     static std::optional<InputEvent> ToScript(const engine::InputEvent& e);
 
 private:
-    size_t gameQueued_ = 0;  // the events at the front of the queue that game code queued
+    size_t gameQueued_ = 0;       // the events at the front of the queue that game code queued
     int width_ = 0, height_ = 0;  // the screen size recorded last
 };
 

@@ -33,9 +33,10 @@ void GameOverScore::Show() {
     if (!text_) text_ = GetComponent<engine::UiText>();
     if (!game_ || !text_) {
         if (!warned_)
-            world().log().Warning("GameOverScore on '" + object().name() + "': " +
-                                  (text_ ? "there is no GameManager in the scene" : "there is no UiText on it") +
-                                  "; the score is not shown");
+            world().log().Warning(
+                "GameOverScore on '" + object().name() +
+                "': " + (text_ ? "there is no GameManager in the scene" : "there is no UiText on it") +
+                "; the score is not shown");
         warned_ = true;
         return;
     }

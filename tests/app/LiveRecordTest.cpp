@@ -94,8 +94,8 @@ TEST_F(LiveRecordTest, AWindowSessionReplaysToTheSameState) {
     std::ifstream in(record);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* line : {"\"screen\": [1280, 720]", "\"screen\": [1024, 768]", "\"keyDown\": \"UpArrow\"",
-                             "\"mouseDown\": 1", "\"padAxis\": \"LeftX\"", "\"padDown\": \"A\"", "\"scroll\": 1",
-                             "\"end\": true"})
+                             "\"mouseDown\": 1", "\"padAxis\": \"LeftX\"", "\"padDown\": \"A\"",
+                             "\"scroll\": 1", "\"end\": true"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
 
     // Replayed headless, with no --seconds: the record's end stops it at the same frame.
@@ -158,10 +158,11 @@ TEST(LiveRecorderTest, EachFedEventBecomesItsScriptEvent) {
         {engine::InputEvent::PointerReleased(0), InputEvent::Kind::MouseUp, ""},
         {engine::InputEvent::PointerTo({3, 4}), InputEvent::Kind::Pointer, ""},
         {engine::InputEvent::Scrolled(-1), InputEvent::Kind::Scroll, ""},
-        {engine::InputEvent::GamepadPressed(engine::GamepadButton::Start), InputEvent::Kind::PadDown, "Start"},
+        {engine::InputEvent::GamepadPressed(engine::GamepadButton::Start), InputEvent::Kind::PadDown,
+         "Start"},
         {engine::InputEvent::GamepadReleased(engine::GamepadButton::B), InputEvent::Kind::PadUp, "B"},
-        {engine::InputEvent::GamepadAxisTo(engine::GamepadAxis::RightTrigger, 0.5f), InputEvent::Kind::PadAxis,
-         "RightTrigger"},
+        {engine::InputEvent::GamepadAxisTo(engine::GamepadAxis::RightTrigger, 0.5f),
+         InputEvent::Kind::PadAxis, "RightTrigger"},
         {engine::InputEvent::ButtonPressed("Fire1"), std::nullopt, ""},  // scripts' own, not a window's
     };
     for (const Case& c : cases) {

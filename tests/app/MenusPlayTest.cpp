@@ -45,8 +45,8 @@ TEST_F(MenusPlayTest, TheGameOverMenuShowsTheScoreAndKills) {
     const Json dump = ReadJson("dump.json");
     const Json* text = FieldsOf(dump, "GameMenu/Score", "UiText");
     ASSERT_TRUE(text) << "no score text on the game-over menu";
-    EXPECT_EQ((*text)["text"], "Score " + std::to_string(r.summary.score) + "    Kills " +
-                                   std::to_string(r.summary.kills));
+    EXPECT_EQ((*text)["text"],
+              "Score " + std::to_string(r.summary.score) + "    Kills " + std::to_string(r.summary.kills));
     EXPECT_GT(r.summary.kills, 0);  // a real tally, not the zeros the menu starts with
 }
 
