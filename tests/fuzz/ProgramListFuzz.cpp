@@ -47,7 +47,8 @@ void CheckWhole(const ProgramList& list, const fs::path& root, const std::string
     if (list.programs.empty()) Fail("a list without programs read", text);
     if (!Find(list, list.fallback)) Fail("the default \"" + list.fallback + "\" is not listed", text);
     for (const auto& [shader, program] : list.shaders)
-        if (!Find(list, program)) Fail("shader \"" + shader + "\" draws with unlisted \"" + program + "\"", text);
+        if (!Find(list, program))
+            Fail("shader \"" + shader + "\" draws with unlisted \"" + program + "\"", text);
     for (size_t i = 0; i < list.programs.size(); ++i) {
         const ProgramList::Program& p = list.programs[i];
         for (size_t j = 0; j < i; ++j)
@@ -65,7 +66,8 @@ void CheckWhole(const ProgramList& list, const fs::path& root, const std::string
     for (size_t i = 0; i < programs.size(); ++i)
         if (programs[i].contains("queue") &&
             programs[i]["queue"].get<double>() != static_cast<double>(list.programs[i].queue))
-            Fail("program " + std::to_string(i) + "'s queue reads as " + std::to_string(list.programs[i].queue),
+            Fail("program " + std::to_string(i) + "'s queue reads as " +
+                     std::to_string(list.programs[i].queue),
                  text);
 }
 
