@@ -9,5 +9,6 @@ namespace engine {
 class Input;
 }
 
-void SmoothMouseStep(engine::Input& input, const engine::Vector2& sensitivity, const engine::Vector2& smoothing,
-                     engine::Vector2& smoothMouse, engine::Vector2& mouseAbsolute);
+void SmoothMouseStep(engine::Input& input, const engine::Vector2& sensitivity,
+                     const engine::Vector2& smoothing, engine::Vector2& smoothMouse,
+                     engine::Vector2& mouseAbsolute);
