@@ -2,10 +2,9 @@
 // The bloom chain's passes, one program each by define:
 // POST_DOWN      a 2x downsample, four bilinear taps (a 4x4 box), with POST_BRIGHT the bright pass first;
 // POST_UP        a tent-filtered 2x upsample, added onto the level below by the blend state;
-// POST_COMPOSITE the resolved frame plus the blurred glow.
+// otherwise      the blurred glow, screen-blended over the frame.
 in vec2 vUv;
 uniform sampler2D uTexture0;
-uniform sampler2D uBloom;
 uniform vec2 uTexel;       // one texel of uTexture0 in uv
 uniform float uThreshold;  // display value above which a masked colour starts to glow
 uniform float uStrength;
@@ -38,10 +37,7 @@ void main() {
          texture(uTexture0, vUv + vec2(d.x, -d.y)).rgb + texture(uTexture0, vUv + vec2(-d.x, d.y)).rgb;
     fragColour = vec4(s / 16.0, 1.0);
 #else
-    vec3 scene = texture(uTexture0, vUv).rgb;
-    vec3 glow = texture(uBloom, vUv).rgb * uStrength;
-    // A screen blend: the glow lights the dark round a light and leaves bright parts their hue,
-    // instead of clipping them to flat white.
-    fragColour = vec4(scene + glow * (1.0 - scene), 1.0);
+    // The glow, blended over the frame by the blend state.
+    fragColour = vec4(texture(uTexture0, vUv).rgb * uStrength, 1.0);
 #endif
 }
