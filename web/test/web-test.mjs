@@ -182,8 +182,13 @@ try {
           afterFire.rotation ? `${angleBetween(during.rotation, afterFire.rotation).toFixed(1)} degrees more` : "no player");
     await touch(page, "touchEnd", []);
 
-    // The HUD after 30 game seconds of the mission.
+    // The HUD after 30 game seconds of the mission, and the frame time meanwhile (a measurement).
+    const drawn = await page.evaluate(() => [window.kosmaraFrames, performance.now()]);
     const late = await log.waitFor(t => { const h = hudOf(t); return h && h.t >= missionStart + 30; }, 10 * kMinute).catch(() => null);
+    const drawnLate = await page.evaluate(() => [window.kosmaraFrames, performance.now()]);
+    if (drawnLate[0] > drawn[0])
+        console.log(`frame time in Mission1 at 1280x720: ${((drawnLate[1] - drawn[1]) / (drawnLate[0] - drawn[0])).toFixed(1)} ms ` +
+                    `(${drawnLate[0] - drawn[0]} frames)`);
     check(late !== null, "the HUD shows kills and score after 30 game seconds", late || "no HUD line");
     check(log.errors.length === 0, "no errors on the console while playing", log.errors.slice(0, 3).join(" | "));
     await page.close();
