@@ -7,6 +7,7 @@
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
 #include "packages/joystick/DesktopControls.h"
+#include "packages/joystick/Fingers.h"
 
 namespace joystick {
 
@@ -24,17 +25,24 @@ void TouchButton::OnUpdate() {
     const bool boundDown = bound && !boundHeld_;
     boundHeld_ = bound;
     if (!pressed_) {
-        const engine::Vector2 pointer = engine::UiCanvas::For(world().screen()).ToCanvas(in.mousePosition());
-        if (in.GetMouseButtonDown(0) && area.Contains(pointer)) {
+        const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
+        const engine::Input::Touch* t = Fingers::LandingIn(in, canvas, area);
+        // While fingers are down the pointer is the first of them, already seen as a touch.
+        const bool mouse = !t && in.touchCount() == 0 && in.GetMouseButtonDown(0) &&
+                           area.Contains(canvas.ToCanvas(in.mousePosition()));
+        if (t || mouse) {
             Press();
             by_ = By::Pointer;
+            finger_ = t ? t->id : Fingers::kMouse;
         } else if (boundDown) {
             Press();
             by_ = By::Binding;
         }
         return;
     }
-    if ((by_ == By::Pointer && !in.GetMouseButton(0)) || (by_ == By::Binding && !bound)) Release();
+    engine::Vector2 at;
+    if ((by_ == By::Pointer && !Fingers::HeldAt(in, finger_, at)) || (by_ == By::Binding && !bound))
+        Release();
 }
 
 void TouchButton::OnGui() {

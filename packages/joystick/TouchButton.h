@@ -4,8 +4,9 @@
 //   { "area": [...], "onPress": ["PlayerController.FireOn()"], "onRelease": ["PlayerController.FireOff()"] }
 // and a call whose receiver is missing (no craft yet) is skipped with the UI's warning.
 //
-// A press of the primary pointer button inside `area` (UI canvas pixels, as the stick's) presses it;
-// the pointer button's release (anywhere) releases it. A desktop binding of the button's object name
+// A finger that lands inside `area` (UI canvas pixels, as the stick's) presses it and that finger's lift
+// (anywhere) releases it, whatever other fingers do; so does the primary pointer button while no finger
+// is on the screen (a mouse). A desktop binding of the button's object name
 // (DesktopControls) presses it when it goes down and releases it when no bound input holds it. Press() and
 // Release() do the same from code (the runner's bot); a press from code is not released by the pointer. A
 // pressed button that is disabled or destroyed releases first, so a hidden fire button never keeps firing.
@@ -43,6 +44,7 @@ public:
 private:
     enum class By { Code, Pointer, Binding };
     bool pressed_ = false;
+    int finger_ = -1;         // with By::Pointer: the finger that holds it
     By by_ = By::Code;        // what pressed it, and so what releases it
     bool boundHeld_ = false;  // a binding held it in the last update
 };

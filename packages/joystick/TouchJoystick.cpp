@@ -10,6 +10,7 @@
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
 #include "packages/joystick/DesktopControls.h"
+#include "packages/joystick/Fingers.h"
 #include "packages/joystick/VirtualAxes.h"
 
 namespace joystick {
@@ -44,8 +45,16 @@ Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {
 
 void TouchJoystick::OnUpdate() {
     engine::Input& in = world().input();
-    const Vector2 pointer = engine::UiCanvas::For(world().screen()).ToCanvas(in.mousePosition());
-    if (!grabbed_ && in.GetMouseButtonDown(0) && area.Contains(pointer)) grabbed_ = true;
+    const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
+    if (!grabbed_) {
+        const engine::Input::Touch* t = Fingers::LandingIn(in, canvas, area);
+        if (t) finger_ = t->id;
+        // While fingers are down the pointer is the first of them, already seen as a touch.
+        const bool mouse = in.touchCount() == 0 && in.GetMouseButtonDown(0) &&
+                           area.Contains(canvas.ToCanvas(in.mousePosition()));
+        if (mouse) finger_ = Fingers::kMouse;
+        grabbed_ = t || mouse;
+    }
     if (!grabbed_) {
         // Keys and a pad push the stick as a thumb would; once they let go it centres, and then it is
         // left alone again.
@@ -56,12 +65,13 @@ void TouchJoystick::OnUpdate() {
         return;
     }
     boundPush_ = false;
-    if (!in.GetMouseButton(0)) {
+    Vector2 at;
+    if (!Fingers::HeldAt(in, finger_, at)) {
         grabbed_ = false;
         Write(Vector2::zero());
         return;
     }
-    Write(ValueAt(pointer));
+    Write(ValueAt(canvas.ToCanvas(at)));
 }
 
 void TouchJoystick::OnGui() {

@@ -1,9 +1,10 @@
 // An on-screen stick: a screen rectangle that turns the pointer held on it into two virtual axes.
 //
 // `area` is in UI canvas pixels (engine/gui/UiCanvas.h: 1920 x 1080, scaled to fit the screen), so the
-// stick stays where it is drawn in any window. A press of the primary pointer button inside it grabs the
-// stick; while the button stays held the pointer's offset from the rectangle's centre, relative to its half
-// size, is written to the axes (x to the right, y up the screen), limited to the unit circle, with a radial
+// stick stays where it is drawn in any window. A finger that lands inside it grabs the stick, and so does a
+// press of the primary pointer button while no finger is on the screen (a mouse); while that finger or
+// button stays down its offset from the rectangle's centre, relative to its half size, is written to the
+// axes (x to the right, y up the screen), limited to the unit circle, with a radial
 // dead zone. On release, or when the stick is disabled, both axes go back to 0. While not grabbed, the
 // desktop bindings of the stick's object name (DesktopControls) push it; with none held it writes nothing, so
 // scripted axis values are left alone. Runs in OnUpdate. In the GUI's repaint pass it draws itself as
@@ -43,6 +44,7 @@ public:
 private:
     void Write(engine::Vector2 v);
     bool grabbed_ = false;
+    int finger_ = -1;         // the finger that holds it
     bool boundPush_ = false;  // the bindings pushed it in the last update
     engine::Vector2 value_;
 };
