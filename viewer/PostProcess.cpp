@@ -141,7 +141,8 @@ bool PostProcess::Build(int width, int height, bool ownFrame) {
         if (!Complete()) return false;
     }
     if (!bloom()) return true;
-    int w = width, h = height;
+    // The chain starts at quarter size: a half-size level would cost as much as the rest together.
+    int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
     for (Level& level : levels_) {
         w = std::max(w / 2, 1);
         h = std::max(h / 2, 1);
@@ -210,21 +211,22 @@ void PostProcess::End(FrameStats& stats) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
-    // Down: the bright pass into half size, then a box blur into each smaller level.
+    // Down: the bright pass into quarter size, then a box blur into each smaller level.
     Pass(bright_, frameTexture, width_, height_, levels_[0].framebuffer, levels_[0].width, levels_[0].height,
          stats);
     for (int i = 1; i < kLevels; ++i)
         Pass(down_, levels_[i - 1].texture, levels_[i - 1].width, levels_[i - 1].height,
              levels_[i].framebuffer, levels_[i].width, levels_[i].height, stats);
-    // Up: each level, tent-filtered, added onto the next bigger one, so the half-size level ends up
+    // Up: each level, tent-filtered, added onto the next bigger one, so the quarter-size level ends up
     // holding every level's blur, wide and narrow.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     for (int i = kLevels - 1; i > 0; --i)
         Pass(up_, levels_[i].texture, levels_[i].width, levels_[i].height, levels_[i - 1].framebuffer,
              levels_[i - 1].width, levels_[i - 1].height, stats);
-    // Over the frame as a screen blend (glow x (1 - frame) + frame): the glow lights the dark round a
-    // light and leaves bright parts their hue instead of clipping them to flat white. Alpha ends at 1.
+    // The quarter-size glow over the frame as a screen blend (glow x (1 - frame) + frame): the glow lights
+    // the dark round a light and leaves bright parts their hue instead of clipping them to flat white. Alpha
+    // ends at 1.
     glBlendFuncSeparate(GL_ONE_MINUS_DST_COLOR, GL_ONE, GL_ONE, GL_ZERO);
     Pass(composite_, levels_[0].texture, levels_[0].width, levels_[0].height, target_, width_, height_,
          stats);

@@ -13,7 +13,7 @@ class ProgramLibrary;
 
 class PostProcess {
 public:
-    static constexpr int kLevels = 3;  // half, quarter and eighth size
+    static constexpr int kLevels = 3;  // a quarter, an eighth and a sixteenth of the frame's size
     static constexpr int kAutoSamples = -1;
 
     PostProcess() = default;
