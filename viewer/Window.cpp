@@ -294,7 +294,7 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
         }
     } input{feed ? &live : nullptr};
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!XErrorTrap::windowGone() && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 out.quit = true;
@@ -405,6 +405,7 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
                 break;
         }
     }
+    out.quit |= XErrorTrap::windowGone();  // lost while polling
     out.pointerX = pointerX_;
     out.pointerY = pointerY_;
     return out;
