@@ -58,6 +58,18 @@ public:
     // Draws nothing for a null texture.
     void DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode = ScaleMode::StretchToFill);
 
+    // The immediate-mode GUI is laid out in units of a screen 1080 high: on a screen of another height
+    // everything it draws is scaled by height / 1080, so a HUD reads the same at 800x600 and at 4K.
+    // width() and height() are the screen in those units (height() is 1080 on any screen): items
+    // placed from the right or bottom edge use them to stay at the edge.
+    float scale() const;
+    float width() const;
+    float height() const;
+    // A rectangle in screen pixels (a projected point, a UI canvas rectangle) in GUI units.
+    Rect FromScreen(const Rect& r) const {
+        return {r.x / scale_, r.y / scale_, r.width / scale_, r.height / scale_};
+    }
+
     // The skin in use in this pass.
     GuiSkin& skin();
     // Makes `skin` current for the rest of the pass; null restores the default skin.
@@ -71,6 +83,9 @@ public:
     void Record(DrawCommand command);
 
 private:
+    Rect ToScreen(const Rect& r) const {
+        return {r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
+    }
     // Appends a text command of the repaint pass (callers check the pass).
     DrawCommand& RecordText(DrawKind kind, const Rect& rect, std::string_view text, const GuiStyle& style);
     struct LayoutControl {
@@ -94,6 +109,7 @@ private:
     std::vector<LayoutControl> layout_;
     std::vector<DrawCommand> recording_, drawList_;
     UiCanvas canvas_;  // of the repaint pass: where UI controls' commands go on the screen
+    float scale_ = 1;  // screen pixels per GUI unit, taken from the screen at the start of the passes
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "packages/joystick/DesktopControls.h"
 #include "packages/joystick/Fingers.h"
 
@@ -17,6 +18,7 @@ void TouchButton::Fields(engine::FieldVisitor& f) {
     f("onPress", onPress.calls);
     f("onRelease", onRelease.calls);
     f("label", label);
+    f("sprite", sprite);
 }
 
 void TouchButton::OnUpdate() {
@@ -49,8 +51,15 @@ void TouchButton::OnGui() {
     engine::Gui& gui = world().gui();
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
-    gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), label);
-    if (pressed_) gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), "");  // darker while held
+    const engine::Rect r = gui.FromScreen(engine::UiCanvas::For(world().screen()).ToScreen(area));
+    if (sprite) {
+        // A round sprite keeps its shape in a wide area; drawn twice it is more opaque while held.
+        gui.DrawTexture(r, sprite.get(), engine::ScaleMode::ScaleToFit);
+        if (pressed_) gui.DrawTexture(r, sprite.get(), engine::ScaleMode::ScaleToFit);
+        return;
+    }
+    gui.Box(r, label);
+    if (pressed_) gui.Box(r, "");  // darker while held
 }
 
 void TouchButton::OnDisable() {

@@ -10,14 +10,19 @@
 // (DesktopControls) presses it when it goes down and releases it when no bound input holds it. Press() and
 // Release() do the same from code (the runner's bot); a press from code is not released by the pointer. A
 // pressed button that is disabled or destroyed releases first, so a hidden fire button never keeps firing.
-// Runs in OnUpdate. In the repaint pass it draws itself, see-through with its `label`, while the pointer
-// is the input last used.
+// Runs in OnUpdate. In the repaint pass it draws itself, see-through (its `sprite` when set, else a box
+// with its `label`; more opaque while held), while the pointer is the input last used.
 #pragma once
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/UiEvent.h"
+
+namespace engine {
+class Texture2D;
+}
 
 namespace joystick {
 
@@ -27,7 +32,8 @@ class TouchButton : public engine::Behaviour {
     engine::Rect area{1600, 760, 240, 240};  // canvas pixels from the top-left
     engine::UiEvent onPress;
     engine::UiEvent onRelease;
-    std::string label;  // drawn on the button
+    std::string label;                      // drawn on the button when it has no sprite
+    engine::Ref<engine::Texture2D> sprite;  // optional
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -9,6 +9,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "packages/joystick/DesktopControls.h"
 #include "packages/joystick/Fingers.h"
 #include "packages/joystick/VirtualAxes.h"
@@ -23,6 +24,8 @@ void TouchJoystick::Fields(engine::FieldVisitor& f) {
     f("horizontalAxis", horizontalAxis);
     f("verticalAxis", verticalAxis);
     f("deadZone", deadZone);
+    f("baseSprite", baseSprite);
+    f("knobSprite", knobSprite);
 }
 
 Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {
@@ -79,14 +82,23 @@ void TouchJoystick::OnGui() {
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
     const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
-    gui.Box(canvas.ToScreen(area), "");
+    const Vector2 c = area.center();
+    if (baseSprite && knobSprite) {
+        // A round base and knob keep their shape on a wide stick: the knob travels the long side.
+        gui.DrawTexture(gui.FromScreen(canvas.ToScreen(area)), baseSprite.get());
+        const float k = std::min(area.width, area.height) / 3;
+        const engine::Rect knob(c.x + value_.x * (area.width - k) * 0.5f - k * 0.5f,
+                                c.y - value_.y * (area.height - k) * 0.5f - k * 0.5f, k, k);
+        gui.DrawTexture(gui.FromScreen(canvas.ToScreen(knob)), knobSprite.get());
+        return;
+    }
+    gui.Box(gui.FromScreen(canvas.ToScreen(area)), "");
     // The knob: a third of the base, moved by the value across the base's half size.
     const float kw = area.width / 3, kh = area.height / 3;
-    const Vector2 c = area.center();
     const engine::Rect knob(c.x + value_.x * (area.width - kw) * 0.5f - kw * 0.5f,
                             c.y - value_.y * (area.height - kh) * 0.5f - kh * 0.5f, kw, kh);
-    gui.Box(canvas.ToScreen(knob), "");
-    gui.Box(canvas.ToScreen(knob), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(knob)), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(knob)), "");
 }
 
 void TouchJoystick::OnDisable() {

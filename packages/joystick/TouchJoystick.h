@@ -9,13 +9,19 @@
 // desktop bindings of the stick's object name (DesktopControls) push it; with none held it writes nothing, so
 // scripted axis values are left alone. Runs in OnUpdate. In the GUI's repaint pass it draws itself as
 // a phone shows it, a see-through base with the knob at its deflection, while the pointer (mouse or
-// touch) is the input last used; keys or a pad hide it.
+// touch) is the input last used; keys or a pad hide it. With `baseSprite` and `knobSprite` set it draws
+// them (a round knob of a third of the base's shorter side), else plain boxes.
 #pragma once
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+
+namespace engine {
+class Texture2D;
+}
 
 namespace joystick {
 
@@ -26,6 +32,8 @@ class TouchJoystick : public engine::Behaviour {
     std::string horizontalAxis = "Horizontal";  // empty: not written
     std::string verticalAxis = "Vertical";      // empty: not written
     float deadZone = 0.1f;                      // share of the radius that reads 0
+    engine::Ref<engine::Texture2D> baseSprite;  // optional
+    engine::Ref<engine::Texture2D> knobSprite;  // optional
 
     void Fields(engine::FieldVisitor& f) override;
 

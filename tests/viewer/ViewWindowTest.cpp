@@ -128,7 +128,11 @@ TEST(ViewWindowTest, AKilledXConnectionStillWritesTheRecordAndSummary) {
     EXPECT_GT(summary["frames"].get<int>(), 0);
     const nlohmann::json record = ReadJson(dir / "record.json");
     ASSERT_TRUE(record.is_array() && !record.empty()) << "no record\n" << log;
-    EXPECT_EQ(record[0]["click"], "Mission1");
+    // The live record starts with the window's size; the bot's mission click follows.
+    bool clicked = false;
+    for (const nlohmann::json& e : record)
+        clicked |= e.value("click", "") == "Mission1";
+    EXPECT_TRUE(clicked) << record.dump();
     fs::remove_all(dir);
 }
 
