@@ -276,6 +276,11 @@ int Runner::Run() {
     const double stopAt = options_.seconds * (1 - 1e-6);
     FrameStats frameMs;
     double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
+    // The GUI's draw list is read by a front end's frames and by HUD lines only; other frames skip the
+    // drawing (the passes still run). A HUD line due on a frame that did not draw waits for the next.
+    const bool frontEndDraws = static_cast<bool>(hooks_.afterFrame);
+    const bool hudLines = !options_.quiet && options_.hudEvery > 0;
+    bool hudLate = false;
     Cadence dumps(options_.dumpEvery, options_.dumpEvery > 0 ? options_.dumpEvery : 1e300);
     int code = 0;  // 1 once an output could not be written
     // After one dump fails (a full disk) no more are tried: the run goes on, and ends with exit 1.
@@ -338,6 +343,8 @@ int Runner::Run() {
             }
         }
 
+        const bool drawing = frontEndDraws || (hudLines && (hudLate || now + 1e-9 >= nextHud));
+        world.gui().SetDrawing(drawing);
         const double t0 = world.time().realtimeSinceStartup();
         world.RunFrame(dt);
         ++framesRun;
@@ -369,7 +376,9 @@ int Runner::Run() {
             lastKills = gm->Killed;
             lastScore = gm->Score;
         }
-        if (world.time().nowPrecise() + 1e-9 >= nextHud) {
+        const bool hudDue = world.time().nowPrecise() + 1e-9 >= nextHud;
+        hudLate = hudDue && hudLines && !drawing;
+        if (hudDue && !hudLate) {
             std::string hud = HudText(world);
             if (hud.empty()) {
                 GameUI* ui = world.FindFirst<GameUI>();

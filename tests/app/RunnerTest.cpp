@@ -2,6 +2,7 @@
 // over forced game overs, Escape, bad options and files, and the bot winning kills.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/Runner.h"
@@ -42,6 +43,35 @@ TEST_F(RunnerTest, AShortSeededMission1RunEndsInItsPinnedState) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.summary.frames, 600);
     EXPECT_EQ(r.summary.stateHash, "6af52658276a9f75") << r.summary.ToJson(false);
+}
+
+// A headless run skips the GUI's drawing on the frames nothing reads (all of them with --quiet). A run
+// drawing every frame, as a front end's does, ends in the same state and prints the same HUD lines.
+TEST_F(RunnerTest, SkippingTheUnreadGuiDrawingPlaysAsDrawingEveryFrame) {
+    auto hudLines = [](const std::string& out) {
+        std::istringstream in(out);
+        std::string lines;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("] hud: ") != std::string::npos) lines += line + "\n";
+        return lines;
+    };
+    for (const char* mission : {"Mission1", "Carrier"}) {
+        PlayOptions o = Options(mission, 12);
+        o.hudEvery = 2.5;
+        Result skipping = Play(o);
+        std::ostringstream out, err;
+        kosmara::app::Runner drawing(o, out, err);
+        drawing.SetHooks({.afterFrame = [](engine::World&, int64_t) {}});
+        ASSERT_EQ(drawing.Run(), 0) << err.str();
+        o.quiet = true;
+        Result quiet = Play(o);
+        ASSERT_EQ(skipping.code, 0) << skipping.err;
+        EXPECT_EQ(quiet.summary.stateHash, drawing.summary().stateHash) << mission;
+        EXPECT_EQ(skipping.summary.stateHash, drawing.summary().stateHash) << mission;
+        EXPECT_EQ(hudLines(skipping.out), hudLines(out.str())) << mission;
+        EXPECT_NE(hudLines(skipping.out).find("[  10.00s] hud: Kills"), std::string::npos) << mission << "\n"
+                                                                                           << skipping.out;
+    }
 }
 
 TEST_F(RunnerTest, ARecordedRunReplaysExactly) {
