@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Cadence.h"
+#include "app/EffectOptions.h"
 #include "app/FrameSize.h"
 #include "app/PlayCommand.h"
 #include "app/Runner.h"
@@ -27,6 +28,7 @@ struct RenderOptions {
     // The screen the shipped UI is laid out for: its controls sit at fixed pixels, with no anchoring.
     std::string size = "1920x1080";
     std::string video;  // frames and sound joined by ffmpeg
+    EffectOptions effects;
 };
 
 // frame-0010.000.png: the game time in seconds, so frames sort by name.
@@ -72,6 +74,7 @@ int RunRender(PlayOptions play, const RenderOptions& r) {
         return 4;
     }
     if (!viewer->setupWarning().empty()) std::cerr << "kosmara render: " << viewer->setupWarning() << "\n";
+    r.effects.ApplyTo(*viewer);
 
     Runner runner(play, std::cout, std::cerr);
     Cadence frames(r.every, 0);
@@ -147,6 +150,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
                     "Also join the frames and the sound into this video (e.g. run.mp4) with ffmpeg, when it "
                     "is installed")
         ->type_name("FILE");
+    render->effects.AddTo(*cmd);
     cmd->callback([play, render, &exitCode] { exitCode = RunRender(*play, *render); });
 }
 

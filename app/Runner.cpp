@@ -1,5 +1,5 @@
-// The play loop: scene 0 or a named scene, the mission click, script and bot input, frames, HUD lines, the
-// summary.
+// The play loop: option checks; set-up (scene 0 or a named scene, the mission button); the frame step
+// (script and bot input, the frame, tallies, HUD lines, dumps); the summary and outputs.
 #include "app/Runner.h"
 #include "app/SettingsFileCheck.h"
 
@@ -9,14 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
+#include <unordered_map>
 
 #include "app/AllTypes.h"
 #include "app/BotPilot.h"
 #include "app/Cadence.h"
 #include "app/Controls.h"
 #include "app/FrameStats.h"
+#include "app/GameTally.h"
 #include "app/RunFiles.h"
 #include "app/RunSound.h"
 #include "app/SceneDump.h"
@@ -29,7 +31,6 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/TextFile.h"
 #include "engine/gui/Gui.h"
-#include "game/GameManager.h"
 #include "game/GameUI.h"
 #include "game/Mainmeu.h"
 #include "game/PlayerController.h"
@@ -71,8 +72,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return list.empty() ? "(none)" : list;
 }
 
-// The reason the options cannot make a run, or empty.
-std::string CheckOptions(const PlayOptions& o) {
+// The reason the option values cannot make a run, or empty.
+std::string CheckValues(const PlayOptions& o) {
     // The engine caps a frame's step at maxDelta, so slower rates would play less than was asked.
     const int minFps = static_cast<int>(std::ceil(1.0 / engine::Time().maxDelta() - 1e-6));
     char buf[200];
@@ -97,34 +98,76 @@ std::string CheckOptions(const PlayOptions& o) {
 
 }  // namespace
 
-std::string RunSummary::ToJson(bool withTimings) const {
-    nlohmann::ordered_json j;
-    j["frames"] = frames;
-    j["gameSeconds"] = std::round(gameSeconds * 1e6) / 1e6;
-    if (withTimings) {
-        j["wallSeconds"] = wallSeconds;
-        j["msPerFrame"] = {{"median", msMedian}, {"p99", msP99}, {"max", msMax}};
-    }
-    j["scene"] = scene;
-    j["mission"] = mission;
-    j["score"] = score;
-    j["kills"] = kills;
-    j["totalKills"] = totalKills;
-    j["totalScore"] = totalScore;
-    j["gameOvers"] = gameOvers;
-    j["adsShown"] = adsShown;
-    j["warnings"] = warnings;
-    j["errors"] = errors;
-    j["objects"] = objects;
-    j["stateHash"] = stateHash;
-    return j.dump(2);
-}
+struct Runner::Session {
+    explicit Session(const PlayOptions& o) : dumps(o.dumpEvery, o.dumpEvery > 0 ? o.dumpEvery : 1e300) {}
+
+    GameTally tally;  // before the world, whose log counts into it
+    std::unique_ptr<engine::World> world;
+    std::optional<Controls> controls;
+    BotPilot bot;
+    bool useBot = false;
+    bool namedScene = false;
+    std::string missionButton;  // the mission to click at frame 1, or empty
+    bool missionChosen = false;
+    size_t nextScript = 0;                              // the next script event to apply
+    std::unordered_map<std::string, size_t> openHolds;  // recorded hold index by name
+    bool recording = false;  // only a run that writes its record keeps one, so its memory stays flat
+    float dt = 0;
+    // --seconds is game time: frames run until the game clock has gone that far, so a scene that
+    // speeds time up plays as many game seconds as asked, in fewer frames. A frame of a paused game
+    // (time scale 0) counts at its own length, so a paused game still ends. The slack of a millionth
+    // keeps rounding in the float frame length from adding a frame.
+    double played = 0;
+    double stopAt = 0;
+    FrameStats frameMs;
+    double nextHud = 1e300;
+    // The GUI's draw list is read by a front end's frames and by HUD lines only; with no front end,
+    // other frames skip the drawing (the passes still run). A line due on a frame that did not draw
+    // waits for the next.
+    bool skipUnreadDrawing = false;
+    bool drewFrame = true;
+    bool hudLate = false;
+    Cadence dumps;
+    int code = 0;  // 1 once an output could not be written
+    // After one dump fails (a full disk) no more are tried: the run goes on, and ends with exit 1.
+    bool dumpsStopped = false;
+    double wallStart = 0;
+    std::string contentFailed;  // the first error of content that failed to load during the run
+    int64_t frame = 0;          // frames run
+    bool going = false;         // whether Step plays another frame
+    // From the end of set-up a stop request still ends with the outputs written.
+    std::optional<StopSignals> signals;
+    std::optional<RunSound> sound;
+};
 
 Runner::Runner(PlayOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
+Runner::~Runner() = default;
+
 int Runner::Run() {
-    if (std::string bad = CheckOptions(options_); !bad.empty()) {
+    if (const int code = Start()) return code;
+    // This loop shows no frames: unless a hook reads them, the GUI draws only what HUD lines read.
+    session_->skipUnreadDrawing = !hooks_.afterFrame;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+int Runner::Start() {
+    if (startCode_ != -1) return startCode_;
+    startCode_ = CheckOptions();
+    if (startCode_ == 0) startCode_ = SetUp();
+    if (startCode_ != 0) session_.reset();
+    return startCode_;
+}
+
+engine::World* Runner::world() {
+    return session_ ? session_->world.get() : nullptr;
+}
+
+int Runner::CheckOptions() {
+    if (std::string bad = CheckValues(options_); !bad.empty()) {
         err_ << Prefix() << bad << "\n";
         return 2;
     }
@@ -146,7 +189,6 @@ int Runner::Run() {
              << engine::TextFile::Printable(options_.pilot, 60) << "\"\n";
         return 2;
     }
-    InputScript script;
     if (!options_.inputFile.empty()) {
         std::string error;
         auto loaded = InputScript::Load(options_.inputFile, error);
@@ -154,16 +196,22 @@ int Runner::Run() {
             err_ << Prefix() << error << "\n";
             return 2;
         }
-        script = std::move(*loaded);
+        script_ = std::move(*loaded);
     }
+    return 0;
+}
 
+int Runner::SetUp() {
     RegisterAllTypes();
     engine::TypeRegistry::Global().ResetClassState();
+    session_ = std::make_unique<Session>(options_);
+    Session& s = *session_;
     engine::WorldOptions wo;
     wo.seed = options_.seed;
     wo.settingsPath = options_.settingsFile;
     wo.contentRoot = options_.contentDir;
-    engine::World world(wo);
+    s.world = std::make_unique<engine::World>(wo);
+    engine::World& world = *s.world;
     if (std::error_code ec; !std::filesystem::is_directory(world.resources().contentRoot(), ec)) {
         err_ << Prefix() << "no content folder at "
              << engine::TextFile::Printable(world.resources().contentRoot().string()) << "\n";
@@ -184,15 +232,14 @@ int Runner::Run() {
     const engine::LogLevel printed = options_.log == "info"      ? engine::LogLevel::Info
                                      : options_.log == "warning" ? engine::LogLevel::Warning
                                                                  : engine::LogLevel::Error;
-    int64_t adsShown = 0;
-    world.log().AddSink([&](const engine::LogEntry& e) {
-        if (e.message.rfind("ads: interstitial shown", 0) == 0) ++adsShown;
+    world.log().AddSink([this, &tally = s.tally, printed](const engine::LogEntry& e) {
+        tally.OnLog(e);
         if (!options_.quiet && e.level >= printed) out_ << engine::Log::Format(e) << "\n";
     });
 
     engine::Scenes& scenes = world.scenes();
-    const bool namedScene = !options_.scene.empty();
-    if (namedScene) {
+    s.namedScene = !options_.scene.empty();
+    if (s.namedScene) {
         if (scenes.BuildList().empty() && !scenes.BuildListErrors().empty()) {
             for (const engine::ContentError& e : scenes.BuildListErrors())
                 err_ << Prefix() << e.ToString() << "\n";
@@ -210,18 +257,18 @@ int Runner::Run() {
     scenes.ApplyPendingLoad();
     if (scenes.ActiveName().empty()) {
         err_ << Prefix()
-             << (namedScene ? "the scene \"" + engine::TextFile::Printable(options_.scene, 60) + "\""
-                            : std::string("the main menu (build index 0)"))
+             << (s.namedScene ? "the scene \"" + engine::TextFile::Printable(options_.scene, 60) + "\""
+                              : std::string("the main menu (build index 0)"))
              << " did not load (run `kosmara check`)"
              << (world.resources().firstLoadError().empty() ? std::string()
                                                             : ": " + world.resources().firstLoadError())
              << "\n";
         return 3;
     }
-    if (!script.events.empty()) {
+    if (!script_.events.empty()) {
         // Names are checked against the whole content now, not found missing an hour into the run.
         const ScriptNames names = ScriptNames::Gather(options_.contentDir);
-        if (std::string bad = names.Check(script, options_.inputFile); !bad.empty()) {
+        if (std::string bad = names.Check(script_, options_.inputFile); !bad.empty()) {
             err_ << Prefix() << bad
                  << (names.contentBroken ? " (some content failed to load; run `kosmara check`)" : "")
                  << "\n";
@@ -229,7 +276,6 @@ int Runner::Run() {
         }
     }
 
-    std::string missionButton;
     if (!options_.mission.empty()) {
         std::vector<std::string> known = MissionButtons(world);
         if (known.empty()) {
@@ -242,212 +288,206 @@ int Runner::Run() {
                  << "\"; known missions: " << JoinNames(known) << "\n";
             return 2;
         }
-        missionButton = options_.mission;
+        s.missionButton = options_.mission;
     }
 
-    Controls controls(world);
-    BotPilot bot;
-    const bool useBot = options_.pilot == "bot";
+    s.controls.emplace(world);
+    s.useBot = options_.pilot == "bot";
     // A named scene is played as it is: nobody clicks a mission unless --mission says which.
-    bool missionChosen = !missionButton.empty() ? false : !useBot || namedScene;
-    size_t nextScript = 0;
-    std::unordered_map<std::string, size_t> openHolds;  // recorded hold index by name
+    s.missionChosen = !s.missionButton.empty() ? false : !s.useBot || s.namedScene;
+    s.recording = !options_.recordFile.empty();
+    s.dt = 1.0f / static_cast<float>(options_.fps);
+    s.stopAt = options_.seconds * (1 - 1e-6);
+    s.nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
+    s.wallStart = world.time().realtimeSinceStartup();
 
-    // Only a run that writes its record keeps one, so a long run's memory stays flat.
-    const bool recording = !options_.recordFile.empty();
-    auto apply = [&](const InputEvent& e) {
-        controls.Apply(e);
-        if (!recording) return;
-        recorded_.events.push_back(e);
-        if (e.kind == InputEvent::Kind::Hold) openHolds[e.name] = recorded_.events.size() - 1;
-        if (auto it = openHolds.find(e.name); e.kind == InputEvent::Kind::Release && it != openHolds.end()) {
-            InputEvent& hold = recorded_.events[it->second];
-            hold.duration = std::min(hold.duration, e.at - hold.at);
-            openHolds.erase(it);
-        }
-    };
-
-    const float dt = 1.0f / static_cast<float>(options_.fps);
-    // --seconds is game time: frames run until the game clock has gone that far, so a scene that
-    // speeds time up plays as many game seconds as asked, in fewer frames. A frame of a paused game
-    // (time scale 0) counts at its own length, so a paused game still ends. The slack of a millionth
-    // keeps rounding in the float frame length from adding a frame.
-    double played = 0;
-    const double stopAt = options_.seconds * (1 - 1e-6);
-    FrameStats frameMs;
-    double nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
-    // The GUI's draw list is read by a front end's frames and by HUD lines only; other frames skip the
-    // drawing (the passes still run). A HUD line due on a frame that did not draw waits for the next.
-    const bool frontEndDraws = static_cast<bool>(hooks_.afterFrame);
-    const bool hudLines = !options_.quiet && options_.hudEvery > 0;
-    bool hudLate = false;
-    Cadence dumps(options_.dumpEvery, options_.dumpEvery > 0 ? options_.dumpEvery : 1e300);
-    int code = 0;  // 1 once an output could not be written
-    // After one dump fails (a full disk) no more are tried: the run goes on, and ends with exit 1.
-    bool dumpsStopped = false;
-    auto dump = [&](const std::string& path) {
-        if (dumpsStopped) return;
-        if (WriteFile(path, SceneDump::Write(world), "scene dump")) return;
-        code = 1;
-        dumpsStopped = true;
-        err_ << Prefix() << "no further scene dumps are written in this run\n";
-    };
-    engine::Ref<engine::SceneObject> lastGameUi, lastManager;
-    int64_t lastKills = 0, lastScore = 0;
-    const double wallStart = world.time().realtimeSinceStartup();
-    std::string contentFailed;  // the first error of content that failed to load during the run
-
-    const StopSignals signals;  // from here on a stop request still ends with the outputs written
-    RunSound sound(!options_.audioFile.empty() ? RunSound::Mode::File
-                   : options_.liveSound        ? RunSound::Mode::Live
-                                               : RunSound::Mode::None,
-                   options_.audioFile);
-    sound_ = &sound;
-    struct ForgetSound {
-        RunSound*& sound;
-        ~ForgetSound() { sound = nullptr; }
-    } forgetSound{sound_};
-    if (std::string why; !sound.Start(world, why)) {
+    s.signals.emplace();
+    s.sound.emplace(!options_.audioFile.empty() ? RunSound::Mode::File
+                    : options_.liveSound        ? RunSound::Mode::Live
+                                                : RunSound::Mode::None,
+                    options_.audioFile);
+    if (std::string why; !s.sound->Start(world, why)) {
         err_ << Prefix() << why << "\n";
         return 1;
     }
     if (hooks_.started) hooks_.started(world);
-    int64_t framesRun = 0;
-    for (int64_t i = 0; played < stopAt; ++i) {
-        if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) break;
-        engine::Time& time = world.time();
-        const double now = time.nowPrecise() + std::min(dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
-        controls.ReleaseDue(now);
-        if (i == 1 && !missionButton.empty() && !missionChosen) {
-            InputEvent click;
-            click.kind = InputEvent::Kind::Click;
-            click.at = now;
-            click.name = missionButton;
-            apply(click);
-            missionChosen = true;
-        }
-        while (nextScript < script.events.size() && script.events[nextScript].at <= now + 1e-9)
-            apply(script.events[nextScript++]);
-        if (useBot && i >= 1) {
-            BotPilot::Actions a = bot.Decide(world, now, missionChosen);
-            for (const std::string& name : a.releases) {
-                controls.ReleaseHold(name);
-                if (auto it = openHolds.find(name); it != openHolds.end()) {
-                    recorded_.events[it->second].duration = now - recorded_.events[it->second].at;
-                    openHolds.erase(it);
-                }
-            }
-            for (const InputEvent& e : a.events) {
-                apply(e);
-                if (e.kind == InputEvent::Kind::Click && !missionChosen) missionChosen = true;
-            }
-        }
+    s.going = true;
+    return 0;
+}
 
-        const bool drawing = frontEndDraws || (hudLines && (hudLate || now + 1e-9 >= nextHud));
-        world.gui().SetDrawing(drawing);
-        const double t0 = world.time().realtimeSinceStartup();
-        world.RunFrame(dt);
-        ++framesRun;
-        played += world.time().delta() > 0 ? world.time().delta() : world.time().unscaledDelta();
-        frameMs.Add((world.time().realtimeSinceStartup() - t0) * 1000.0);
-        sound.AfterFrame(world);
-        if (hooks_.afterFrame) hooks_.afterFrame(world, i);
-        if (const std::string& broken = world.resources().firstLoadError(); !broken.empty()) {
-            contentFailed = broken;
-            break;
-        }
-        if (i == 0 && useBot && namedScene && missionButton.empty() && !world.FindFirst<PlayerController>())
-            err_ << Prefix() << scenes.ActiveName()
-                 << " has no player craft; the bot pilot does nothing here (--pilot none leaves it out)\n";
+bool Runner::Step() {
+    if (!session_ || !session_->going) return false;
+    Session& s = *session_;
+    engine::World& world = *s.world;
+    s.going = false;
+    if (!(s.played < s.stopAt)) return false;
+    const int64_t i = s.frame;
+    if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) return false;
+    const engine::Time& time = world.time();
+    const double end = time.nowPrecise() + std::min(s.dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
+    ApplyInput(end);
+    s.drewFrame = !s.skipUnreadDrawing || (!options_.quiet && (s.hudLate || end + 1e-9 >= s.nextHud));
+    world.gui().SetDrawing(s.drewFrame);
 
-        // Game overs and the counters of every game, which restarts reset.
-        if (GameUI* ui = world.FindFirst<GameUI>();
-            ui && ui->Mode == 1 && lastGameUi.get() != &ui->object()) {
-            lastGameUi = ui->object();
-            ++summary_.gameOvers;
-        }
-        if (GameManager* gm = world.FindFirst<GameManager>()) {
-            if (lastManager.get() != &gm->object()) {
-                lastManager = gm->object();
-                lastKills = lastScore = 0;
-            }
-            summary_.totalKills += gm->Killed - lastKills;
-            summary_.totalScore += gm->Score - lastScore;
-            lastKills = gm->Killed;
-            lastScore = gm->Score;
-        }
-        const bool hudDue = world.time().nowPrecise() + 1e-9 >= nextHud;
-        hudLate = hudDue && hudLines && !drawing;
-        if (hudDue && !hudLate) {
-            std::string hud = HudText(world);
-            if (hud.empty()) {
-                GameUI* ui = world.FindFirst<GameUI>();
-                hud = ui && ui->Mode == 1 ? "game over" : ui && ui->Mode == 2 ? "hidden" : "(no HUD)";
-                hud += " in " + world.scenes().ActiveName();
-            }
-            if (!options_.quiet) out_ << Stamp(world.time().nowPrecise()) << "hud: " << hud << "\n";
-            nextHud += options_.hudEvery;
-        }
-        if (double due; dumps.Take(world.time().nowPrecise(), world.time().delta(), due))
-            dump(SceneDump::TimedPath(options_.dumpFile, world.time().nowPrecise()));
-        if (StopSignals::Received()) break;
+    const double t0 = time.realtimeSinceStartup();
+    world.RunFrame(s.dt);
+    ++s.frame;
+    s.played += time.delta() > 0 ? time.delta() : time.unscaledDelta();
+    s.frameMs.Add((time.realtimeSinceStartup() - t0) * 1000.0);
+    s.sound->AfterFrame(world);
+    if (hooks_.afterFrame) hooks_.afterFrame(world, i);
+    if (const std::string& broken = world.resources().firstLoadError(); !broken.empty()) {
+        s.contentFailed = broken;
+        return false;
     }
-    // A hold still down at the end was down through the last frame: its release falls a frame past the
-    // end, or a replay would let go before that frame (a scripted one that ended keeps its length).
-    for (auto& [name, index] : openHolds) {
-        InputEvent& hold = recorded_.events[index];
-        hold.duration = std::min(hold.duration, world.time().nowPrecise() + dt - hold.at);
-    }
+    if (i == 0 && s.useBot && s.namedScene && s.missionButton.empty() && !world.FindFirst<PlayerController>())
+        err_ << Prefix() << world.scenes().ActiveName()
+             << " has no player craft; the bot pilot does nothing here (--pilot none leaves it out)\n";
+    s.tally.AfterFrame(world);
+    ReportFrame();
+    if (StopSignals::Received()) return false;
+    s.going = s.played < s.stopAt;
+    return s.going;
+}
 
-    RunSummary& s = summary_;
-    s.frames = framesRun;
-    s.gameSeconds = world.time().nowPrecise();
-    s.wallSeconds = world.time().realtimeSinceStartup() - wallStart;
-    s.msMedian = frameMs.Percentile(0.5);
-    s.msP99 = frameMs.Percentile(0.99);
-    s.msMax = frameMs.max();
-    s.scene = world.scenes().ActiveName();
-    s.mission = Mainmeu::ActiveSceneName.value_or("");
-    if (GameManager* gm = world.FindFirst<GameManager>()) {
-        s.score = gm->Score;
-        s.kills = gm->Killed;
+void Runner::ApplyInput(double now) {
+    Session& s = *session_;
+    s.controls->ReleaseDue(now);
+    if (s.frame == 1 && !s.missionButton.empty() && !s.missionChosen) {
+        InputEvent click;
+        click.kind = InputEvent::Kind::Click;
+        click.at = now;
+        click.name = s.missionButton;
+        Apply(click);
+        s.missionChosen = true;
     }
-    s.adsShown = adsShown;
-    s.warnings = world.log().Count(engine::LogLevel::Warning);
-    s.errors = world.log().Count(engine::LogLevel::Error);
-    s.objects = SceneDump::CountObjects(world);
+    while (s.nextScript < script_.events.size() && script_.events[s.nextScript].at <= now + 1e-9)
+        Apply(script_.events[s.nextScript++]);
+    if (!s.useBot || s.frame < 1) return;
+    BotPilot::Actions a = s.bot.Decide(*s.world, now, s.missionChosen);
+    for (const std::string& name : a.releases) {
+        s.controls->ReleaseHold(name);
+        if (auto it = s.openHolds.find(name); it != s.openHolds.end()) {
+            recorded_.events[it->second].duration = now - recorded_.events[it->second].at;
+            s.openHolds.erase(it);
+        }
+    }
+    for (const InputEvent& e : a.events) {
+        Apply(e);
+        if (e.kind == InputEvent::Kind::Click && !s.missionChosen) s.missionChosen = true;
+    }
+}
+
+void Runner::Apply(const InputEvent& e) {
+    Session& s = *session_;
+    s.controls->Apply(e);
+    if (!s.recording) return;
+    recorded_.events.push_back(e);
+    if (e.kind == InputEvent::Kind::Hold) s.openHolds[e.name] = recorded_.events.size() - 1;
+    if (auto it = s.openHolds.find(e.name); e.kind == InputEvent::Kind::Release && it != s.openHolds.end()) {
+        InputEvent& hold = recorded_.events[it->second];
+        hold.duration = std::min(hold.duration, e.at - hold.at);
+        s.openHolds.erase(it);
+    }
+}
+
+void Runner::ReportFrame() {
+    Session& s = *session_;
+    engine::World& world = *s.world;
+    const double now = world.time().nowPrecise();
+    const bool hudDue = now + 1e-9 >= s.nextHud;
+    s.hudLate = hudDue && !options_.quiet && !s.drewFrame;
+    if (hudDue && !s.hudLate) {
+        std::string hud = HudText(world);
+        if (hud.empty()) {
+            GameUI* ui = world.FindFirst<GameUI>();
+            hud = ui && ui->Mode == 1 ? "game over" : ui && ui->Mode == 2 ? "hidden" : "(no HUD)";
+            hud += " in " + world.scenes().ActiveName();
+        }
+        if (!options_.quiet) out_ << Stamp(now) << "hud: " << hud << "\n";
+        s.nextHud += options_.hudEvery;
+    }
+    if (double due; s.dumps.Take(now, world.time().delta(), due))
+        Dump(SceneDump::TimedPath(options_.dumpFile, now));
+}
+
+void Runner::Dump(const std::string& path) {
+    Session& s = *session_;
+    if (s.dumpsStopped) return;
+    if (WriteFile(path, SceneDump::Write(*s.world), "scene dump")) return;
+    s.code = 1;
+    s.dumpsStopped = true;
+    err_ << Prefix() << "no further scene dumps are written in this run\n";
+}
+
+void Runner::Summarise() {
+    Session& s = *session_;
+    engine::World& world = *s.world;
+    RunSummary& r = summary_;
+    r.frames = s.frame;
+    r.gameSeconds = world.time().nowPrecise();
+    r.wallSeconds = world.time().realtimeSinceStartup() - s.wallStart;
+    r.msMedian = s.frameMs.Percentile(0.5);
+    r.msP99 = s.frameMs.Percentile(0.99);
+    r.msMax = s.frameMs.max();
+    r.scene = world.scenes().ActiveName();
+    r.mission = Mainmeu::ActiveSceneName.value_or("");
+    s.tally.Fill(world, r);
+    r.warnings = world.log().Count(engine::LogLevel::Warning);
+    r.errors = world.log().Count(engine::LogLevel::Error);
+    r.objects = SceneDump::CountObjects(world);
     StateHash hash;
     hash.AddWorld(world);
-    for (int64_t v : {s.score, s.kills, s.totalKills, s.totalScore, s.gameOvers, s.adsShown})
+    for (int64_t v : {r.score, r.kills, r.totalKills, r.totalScore, r.gameOvers, r.adsShown})
         hash.Add(v);
-    s.stateHash = hash.Hex();
+    r.stateHash = hash.Hex();
+}
 
-    out_ << "summary: " << s.ToJson() << "\n";
-    if (!contentFailed.empty()) {
-        err_ << Prefix() << "content failed to load, so the run stopped at " << Stamp(s.gameSeconds)
-             << "(run `kosmara check`): " << contentFailed << "\n";
-        return 3;
+int Runner::Finish() {
+    if (startCode_ != 0 || !session_) return startCode_;
+    Session& s = *session_;
+    s.going = false;
+    // A hold still down at the end was down through the last frame: its release falls a frame past the
+    // end, or a replay would let go before that frame (a scripted one that ended keeps its length).
+    for (auto& [name, index] : s.openHolds) {
+        InputEvent& hold = recorded_.events[index];
+        hold.duration = std::min(hold.duration, s.world->time().nowPrecise() + s.dt - hold.at);
     }
-    if (!options_.summaryFile.empty() && !WriteFile(options_.summaryFile, s.ToJson() + "\n", "summary"))
-        code = 1;
-    if (!options_.dumpFile.empty()) dump(options_.dumpFile);
-    if (!options_.recordFile.empty() && !WriteFile(options_.recordFile, recorded_.ToJson(), "record"))
-        code = 1;
-    if (std::string why; !sound.Finish(why)) {
-        err_ << Prefix() << "could not write the sound to " << engine::TextFile::Printable(options_.audioFile)
-             << ": " << why << "\n";
-        code = 1;
-    }
-    if (const int signal = StopSignals::Received()) {
-        err_ << Prefix() << "stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " after "
-             << s.gameSeconds << " game seconds\n";
-        return 128 + signal;
-    }
+    Summarise();
+    const int code = WriteOutputs();
+    session_.reset();  // the world and its sound end with the run, as the caller's loop does
     return code;
 }
 
+int Runner::WriteOutputs() {
+    Session& s = *session_;
+    const RunSummary& r = summary_;
+    out_ << "summary: " << r.ToJson() << "\n";
+    if (!s.contentFailed.empty()) {
+        err_ << Prefix() << "content failed to load, so the run stopped at " << Stamp(r.gameSeconds)
+             << "(run `kosmara check`): " << s.contentFailed << "\n";
+        return 3;
+    }
+    if (!options_.summaryFile.empty() && !WriteFile(options_.summaryFile, r.ToJson() + "\n", "summary"))
+        s.code = 1;
+    if (!options_.dumpFile.empty()) Dump(options_.dumpFile);
+    if (!options_.recordFile.empty() && !WriteFile(options_.recordFile, recorded_.ToJson(), "record"))
+        s.code = 1;
+    if (std::string why; !s.sound->Finish(why)) {
+        err_ << Prefix() << "could not write the sound to " << engine::TextFile::Printable(options_.audioFile)
+             << ": " << why << "\n";
+        s.code = 1;
+    }
+    if (const int signal = StopSignals::Received()) {
+        err_ << Prefix() << "stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " after "
+             << r.gameSeconds << " game seconds\n";
+        return 128 + signal;
+    }
+    return s.code;
+}
+
 void Runner::PauseSound(bool paused) {
-    if (sound_) sound_->SetPaused(paused);
+    if (session_ && session_->sound) session_->sound->SetPaused(paused);
 }
 
 bool Runner::WriteFile(const std::string& path, const std::string& text, const char* what) {

@@ -2,35 +2,19 @@
 // printing log and HUD lines, and ends with a summary.
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/InputScript.h"
 #include "app/PlayOptions.h"
+#include "app/RunSummary.h"
 #include "app/RunnerHooks.h"
 
+namespace engine {
+class World;
+}
+
 namespace kosmara::app {
-
-class RunSound;
-
-struct RunSummary {
-    int64_t frames = 0;
-    double gameSeconds = 0;
-    double wallSeconds = 0;
-    double msMedian = 0, msP99 = 0, msMax = 0;
-    std::string scene;
-    std::string mission;
-    int64_t score = 0, kills = 0;
-    int64_t totalKills = 0, totalScore = 0;
-    int64_t gameOvers = 0;
-    int64_t adsShown = 0;
-    int64_t warnings = 0, errors = 0;
-    int64_t objects = 0;  // live scene objects at the end, active or not
-    std::string stateHash;
-
-    // The summary as JSON; without the wall-clock figures when `withTimings` is false.
-    std::string ToJson(bool withTimings = true) const;
-};
 
 class Runner {
 public:
@@ -38,32 +22,75 @@ public:
     static constexpr double kMaxSeconds = 1e6;  // about 11.5 days of game time
 
     Runner(PlayOptions options, std::ostream& out, std::ostream& err);
-    // 0 on a completed run; 1 when the summary or record could not be written; 2 for bad options or
-    // input files; 3 when content failed to load (at the start or during the run, which then stops),
-    // with the first error on the error stream.
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // The whole run: Start, Step until it says stop, Finish. 0 on a completed run; 1 when the summary
+    // or record could not be written; 2 for bad options or input files; 3 when content failed to load
+    // (at the start or during the run, which then stops), with the first error on the error stream;
+    // 128 + the signal's number after SIGINT or SIGTERM.
     int Run();
+
+    // A front end that owns its own loop (a browser's frame callback) drives the same run one frame at
+    // a time: Start; then Step once per frame while it returns true; then Finish.
+    // Checks the options and input files, makes the world and loads the first scene. 0 when the run is
+    // ready for its first frame, else the exit code (with the message on the error stream), and the
+    // run is over.
+    int Start();
+    // Plays one frame (script, bot, the world's frame, tallies, HUD lines, dumps). False once the run
+    // is over: its game seconds are played, the beforeFrame hook said stop, content failed to load or
+    // a stop signal came. Does nothing and returns false when the run is not going.
+    bool Step();
+    // Writes the summary line and the output files and returns the run's exit code (see Run). Once,
+    // after a Start that returned 0; after a failed Start it returns that Start's code.
+    int Finish();
+
+    // The running world, from Start until the Runner goes; null before and after a failed Start.
+    engine::World* world();
     const RunSummary& summary() const { return summary_; }
     // What the run applied (script and bot), in the input file format.
     const InputScript& recorded() const { return recorded_; }
-    // Lets a front end join the run (see RunnerHooks); call before Run.
+    // Lets a front end join the run (see RunnerHooks); call before Start.
     void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
-    // Holds the run's sound while a front end is paused between frames (from a hook during Run).
+    // Holds the run's sound while a front end is paused between frames.
     void PauseSound(bool paused);
 
 private:
+    struct Session;  // what lives from Start to Finish: the world, its controls, the frame clock
+
     // "kosmara play: " (or render, view) before each message of the run.
     std::string Prefix() const { return "kosmara " + options_.command + ": "; }
-
+    // The option values and the input script, before anything is made; 0 or the exit code.
+    int CheckOptions();
+    // The world, the content and settings checks, the first scene, the script's names, the mission
+    // button and the sound; 0 or the exit code.
+    int SetUp();
+    // Input due before frame `now`: held keys ending, the mission click, script events, the bot.
+    void ApplyInput(double now);
+    // The HUD line and timed dump due after a frame.
+    void ReportFrame();
+    // Fills the summary from the world at the end.
+    void Summarise();
+    // The summary line and the output files; the run's exit code.
+    int WriteOutputs();
+    // Records `e` (when the run keeps a record) and applies it.
+    void Apply(const InputEvent& e);
+    // Writes the live scene to `path`; after one failure no more dumps are tried and the run ends
+    // with exit 1.
+    void Dump(const std::string& path);
     // Writes `text` to `path`, checking the write and the close; false with a message on failure.
     bool WriteFile(const std::string& path, const std::string& text, const char* what);
 
     PlayOptions options_;
-    RunSound* sound_ = nullptr;  // the running Run's sound, for PauseSound
     std::ostream& out_;
     std::ostream& err_;
     RunSummary summary_;
+    InputScript script_;
     InputScript recorded_;
     RunnerHooks hooks_;
+    std::unique_ptr<Session> session_;
+    int startCode_ = -1;  // Start's result; -1 before Start
 };
 
 }  // namespace kosmara::app

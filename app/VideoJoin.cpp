@@ -84,10 +84,14 @@ bool VideoJoin::Write(const std::vector<Frame>& frames, double end, const std::s
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int status = 0;
+#ifdef __EMSCRIPTEN__
+    const int spawned = ENOSYS;  // a browser page starts no programs
+#else
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ);
-    int status = 0;
     if (spawned == 0) waitpid(pid, &status, 0);
+#endif
     fs::remove(list, ec);
     if (spawned != 0) {
         error = spawned == ENOENT

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/EffectOptions.h"
 #include "app/FramePacer.h"
 #include "app/FrameSize.h"
 #include "app/PauseMenu.h"
@@ -38,6 +39,7 @@ struct ViewOptions {
     std::string shotsDir = ".";
     double closeAfter = 0;       // game seconds; 0: stay open until closed
     double screenshotAfter = 0;  // game seconds; 0: only on F12
+    EffectOptions effects;
 };
 
 // How long the first hint stays up, in wall seconds.
@@ -98,6 +100,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
     }
     if (!viewer->setupWarning().empty()) std::cerr << "kosmara view: " << viewer->setupWarning() << "\n";
     viewer->Resize(window->width(), window->height());
+    v.effects.ApplyTo(*viewer);
 
     Runner runner(play, std::cout, std::cerr);
     const auto start = std::chrono::steady_clock::now();
@@ -269,6 +272,7 @@ void AddViewCommand(CLI::App& app, int& exitCode) {
                     "Close after this many game seconds, the clock of --screenshot-after (0: never)")
         ->check(Seconds("game"))
         ->capture_default_str();
+    view->effects.AddTo(*cmd);
     cmd->callback([play, view, &exitCode] { exitCode = RunView(*play, *view); });
 }
 

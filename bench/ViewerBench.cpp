@@ -117,9 +117,14 @@ struct Mission1Frame {
     std::unique_ptr<Viewer> viewer;
 };
 
+// The argument picks the effects: 0 none, 1 bloom, 2 4x multisampling, 3 both (the default look).
 void BM_RenderMission1(benchmark::State& state) {
     Mission1Frame scene(state);
     if (!scene.viewer) return;
+    const int effects = static_cast<int>(state.range(0));
+    scene.viewer->SetEffects((effects & 1) != 0, (effects & 2) != 0 ? 4 : 0);
+    for (int i = 0; i < 3; ++i)
+        DrawFrame(*scene.viewer, *scene.world);
     FrameStats stats;
     int64_t allocations = 0, frames = 0;
     for (auto _ : state) {
@@ -129,8 +134,9 @@ void BM_RenderMission1(benchmark::State& state) {
         ++frames;
     }
     Report(state, stats, allocations, frames);
+    state.counters["samples"] = scene.viewer->samples();
 }
-BENCHMARK(BM_RenderMission1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMission1)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // A frame of Mission1 drawn, read back and written as PNG, side by side: 0 the writer this replaced
 // (stb's, in line), 1 libspng in line, 2 libspng on the frame writer's thread as `kosmara render`
@@ -218,6 +224,7 @@ void BM_RenderAsteroidField(benchmark::State& state) {
     AsteroidField field(count);
     auto viewer = MakeViewer(state, 1280, 720);
     if (!viewer) return;
+    viewer->SetEffects(false, 0);  // as the plain GL reference draws
     for (int i = 0; i < 3; ++i)
         DrawFrame(*viewer, field.world);
     FrameStats stats;
@@ -449,6 +456,7 @@ void BM_RawGlAsteroidField(benchmark::State& state) {
     // The same picture as the renderer's? (Its own context, made once this one is done with.)
     context.reset();
     if (auto viewer = MakeViewer(state, kWidth, kHeight)) {
+        viewer->SetEffects(false, 0);  // the plain draw has neither glow nor samples
         DrawFrame(*viewer, field.world);
         kosmara::viewer::Image image;
         viewer->ReadPixels(image);

@@ -46,9 +46,12 @@ bool WeaponLauncher::Shoot() {
 
     const engine::Transform& muzzle = Muzzle ? *Muzzle : transform();
     engine::Quaternion rotation = muzzle.rotation();
-    if (Spread > 0)
-        rotation = rotation * engine::Quaternion::Euler(w.random().Range(-Spread, Spread),
-                                                        w.random().Range(-Spread, Spread), 0);
+    if (Spread > 0) {
+        // Sequenced, yaw first: as arguments of one call their order would be the compiler's choice.
+        const float yaw = w.random().Range(-Spread, Spread);
+        const float pitch = w.random().Range(-Spread, Spread);
+        rotation = rotation * engine::Quaternion::Euler(pitch, yaw, 0);
+    }
     if (engine::SceneObject* shot = w.Instantiate(original, muzzle.position(), rotation)) {
         engine::Ref<engine::SceneObject> craft(Craft());
         for (DamageBase* d : shot->GetComponentsInChildren<DamageBase>(true)) {

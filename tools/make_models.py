@@ -184,6 +184,130 @@ def dart():
     return solid(p, faces)
 
 
+def box(x0, x1, y0, y1, z0, z1):
+    return loft([rect_z(z0, x0, x1, y0, y1), rect_z(z1, x0, x1, y0, y1)])
+
+
+def rect_z(z, x0, x1, y0, y1):
+    """A rectangle across z."""
+    return [[x0, y0, z], [x1, y0, z], [x1, y1, z], [x0, y1, z]]
+
+
+def rect_y(y, x0, x1, z0, z1):
+    """A rectangle across y."""
+    return [[x0, y, z0], [x1, y, z0], [x1, y, z1], [x0, y, z1]]
+
+
+def ring_y(y, r, cx, cz, sides=8):
+    """A round ring of `sides` points across y."""
+    return [[cx + r * math.cos(2 * math.pi * (i + 0.5) / sides), y, cz + r * math.sin(2 * math.pi * (i + 0.5) / sides)]
+            for i in range(sides)]
+
+
+def hull_ring(z, w, top, bottom):
+    """The carrier's cross-section: a flat deck, sloped shoulders and a narrower keel."""
+    h = w / 2
+    return [[h, top - 2.5, z], [h * 0.8, top, z], [-h * 0.8, top, z], [-h, top - 2.5, z], [-h, bottom + 4, z],
+            [-h * 0.6, bottom, z], [h * 0.6, bottom, z], [h, bottom + 4, z]]
+
+
+# The enemy carrier, about 48 x 30 x 236 in the carrier's own frame (bow at +z). Its parts sit where the
+# carrier's template puts its guns (turrets at (0, 14, +-70), the AA laser at (0, 16, 0)) and its
+# hangar's launch point (the bay opens forward under the bow, below y = 1).
+CARRIER_TURRETS = ((70.0, 1.0), (-70.0, -1.0))
+
+
+def carrier_hull():
+    """Grey hull: the main body, the bow over the flight bay with its two cheeks and keel, the side
+    sponsons, the bridge tower and three engine nacelles."""
+    body = loft([hull_ring(-104, 34, 6, -8), hull_ring(-92, 40, 8, -10), hull_ring(50, 40, 8, -10),
+                 hull_ring(72, 40, 8, -10)])
+    bow = loft([rect_z(72, -20, 20, 1, 8), rect_z(116, -12, 12, 2, 8), rect_z(124, -4, 4, 4, 8)])
+    cheek = loft([rect_z(72, -20, -11, -10, 1), rect_z(112, -14, -11, -8, 1)])
+    keel = loft([rect_z(72, -11, 11, -10, -8), rect_z(110, -8, 8, -9, -8)])
+    def sponson_ring(z, out, top, bottom):
+        return [[19, top, z], [19 + out, top - 1, z], [19 + out, bottom + 1, z], [19, bottom, z]]
+    sponson = loft([sponson_ring(-84, 3, 1, -4), sponson_ring(-72, 5, 3, -5), sponson_ring(36, 5, 3, -5),
+                    sponson_ring(48, 3, 1, -4)])
+    bridge = loft([rect_y(8, -7, 7, -58, -22), rect_y(20, -5, 5, -52, -30)])
+    nacelles = []
+    for cx, cy, r in ((-14, -1, 6.0), (14, -1, 6.0), (0, -4, 4.5)):
+        nacelles += loft([ring_z(-86, r * 0.9, r * 0.9, 12, cx, cy), ring_z(-104, r * 1.1, r * 1.1, 12, cx, cy),
+                          ring_z(-112, r, r, 12, cx, cy)])
+    return body + bow + cheek + mirror(cheek) + keel + sponson + mirror(sponson) + bridge + nacelles
+
+
+def carrier_armour():
+    """Dark armour: deck plates either side of a central trench, the turrets' mounts and housings, the
+    AA laser's tower and the bridge mast."""
+    plate = box(-17, -3, 8, 8.8, -94, 64)
+    bow_plate = loft([rect_z(76, -17, -3, 8, 8.8), rect_z(112, -10, -3, 8, 8.8)])
+    parts = plate + mirror(plate) + bow_plate + mirror(bow_plate)
+    for z, facing in CARRIER_TURRETS:
+        parts += loft([ring_y(8.5, 5.0, 0, z, 10), ring_y(11, 4.2, 0, z, 10)])
+        back, front = z - 4.5 * facing, z + 4.0 * facing
+        parts += loft([rect_z(back, -4.0, 4.0, 11, 15.6), rect_z(front, -3.4, 3.4, 11, 14.6)])
+    parts += loft([ring_y(8.5, 2.6, 0, 0, 8), ring_y(13.5, 1.6, 0, 0, 8)])
+    parts += box(-0.5, 0.5, 20, 27, -44, -42)
+    return parts
+
+
+def carrier_guns():
+    """The turrets' twin barrels and the AA laser's emitter, gun metal."""
+    parts = []
+    for z, facing in CARRIER_TURRETS:
+        for x in (-1.5, 1.5):
+            parts += loft([ring_z(z + 3.5 * facing, 0.6, 0.6, 8, x, 13.5), ring_z(z + 15 * facing, 0.45, 0.45, 8, x, 13.5)])
+    parts += loft([ring_y(13.5, 1.2, 0, 0, 8), ring_y(16.5, 0.8, 0, 0, 8)])
+    return parts
+
+
+def carrier_bay():
+    """The flight bay's dark inner back wall, recessed under the bow."""
+    return box(-11, 11, -8, 1, 72, 74)
+
+
+def carrier_lights():
+    """Emissive red-orange lights: the bay's ceiling strips, floor guide and back-wall panel, the
+    bridge windows, the sponsons' running lights, the deck's trench lights and the AA laser's tip."""
+    strip = box(-10.6, -9.4, 0.4, 1.0, 76, 111)
+    parts = strip + mirror(strip)
+    parts += box(-0.5, 0.5, -8, -7.7, 76, 111)
+    parts += box(-8, 8, -6, -1, 74, 74.3)
+    # The bridge's front face runs from z = -22 at its foot to -30 at its top (y 8..20).
+    parts += loft([rect_z(-28.0, -5.6, 5.6, 16.5, 18.2), rect_z(-29.8, -5.3, 5.3, 16.5, 18.2)])
+    lamp = []
+    for z in range(-64, 36, 16):
+        lamp += box(24.0, 24.4, -1.6, -0.4, z, z + 2)
+    parts += lamp + mirror(lamp)
+    trench = []
+    for z in range(-90, 62, 12):
+        trench += box(-2.8, -2.2, 8, 8.4, z, z + 1.2)
+    parts += trench + mirror(trench)
+    parts += loft([ring_y(16.5, 0.7, 0, 0, 8), ring_y(17.4, 0.2, 0, 0, 8)])
+    return parts
+
+
+def carrier_engines():
+    """The nacelles' glowing exhausts: a short flame cone behind each, so the glow shows from the side too."""
+    parts = []
+    for cx, cy, r in ((-14, -1, 6.0), (14, -1, 6.0), (0, -4, 4.5)):
+        parts += loft([ring_z(-111.8, r * 0.85, r * 0.85, 12, cx, cy), ring_z(-114, r * 0.75, r * 0.75, 12, cx, cy),
+                       ring_z(-121, r * 0.2, r * 0.2, 12, cx, cy)])
+    return parts
+
+
+def carrier_trim():
+    """Red enemy markings: chevrons on the bow deck and a band round the bridge."""
+    parts = []
+    for z in (92, 100):
+        chevron = loft([rect_z(z, -16, -3, 8.8, 9.0), rect_z(z + 4, -13, -3, 8.8, 9.0)])
+        parts += chevron + mirror(chevron)
+    # The bridge narrows from 14 x 36 at its foot (y 8) to 10 x 22 at its top (y 20).
+    parts += loft([rect_y(11.5, -6.6, 6.6, -56.6, -23.6), rect_y(13.5, -6.3, 6.3, -55.6, -24.9)])
+    return parts
+
+
 def write_gltf(path, tris):
     data = bytearray()
     positions, normals = [], []
@@ -232,6 +356,13 @@ MODELS = {
     "content/models/PlayerCanopy.gltf": player_canopy,
     "content/models/EnemyHull.gltf": enemy_hull,
     "content/models/EnemyMarkings.gltf": enemy_markings,
+    "content/models/CarrierHull.gltf": carrier_hull,
+    "content/models/CarrierArmour.gltf": carrier_armour,
+    "content/models/CarrierGuns.gltf": carrier_guns,
+    "content/models/CarrierBay.gltf": carrier_bay,
+    "content/models/CarrierLights.gltf": carrier_lights,
+    "content/models/CarrierEngines.gltf": carrier_engines,
+    "content/models/CarrierTrim.gltf": carrier_trim,
 }
 
 if __name__ == "__main__":

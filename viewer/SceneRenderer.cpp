@@ -168,11 +168,14 @@ void SceneRenderer::Render(engine::World& world, int width, int height, FrameSta
             std::swap(cameras_[j], cameras_[j - 1]);
     // Black first, whatever the cameras clear: with none, or a lowest camera that clears only depth
     // (a scene being reloaded, its backdrop camera not made yet), the last drawn frame would show.
-    glClearColor(0, 0, 0, 1);
+    glClearColor(0, 0, 0, glowMask_ ? 0.0f : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Without a glow mask alpha stays 1, as a window wants it.
+    if (!glowMask_) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     CollectLights(world);
     for (engine::Camera* camera : cameras_)
         RenderCamera(world, *camera, width, height, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     meshes_.Collect(frame_);
     textures_.Collect(frame_);
 }
@@ -208,12 +211,12 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case engine::CameraClearFlags::Skybox:
-            glClearColor(0.01f, 0.01f, 0.03f, 1.0f);
+            glClearColor(0.01f, 0.01f, 0.03f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             DrawSky(world, camera, stats);
             break;
         case engine::CameraClearFlags::SolidColor:
-            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case engine::CameraClearFlags::Depth:
@@ -528,7 +531,8 @@ void SceneRenderer::ApplyState(const ProgramInfo& p) {
             break;
         case BlendMode::Additive:
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            // Added light adds to the glow mask too: shots, flames and streaks glow.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
             break;
     }
 }

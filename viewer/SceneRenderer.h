@@ -42,6 +42,9 @@ public:
     // with the fading asteroid program, wholly beyond its material's outer radius, where every
     // fragment is discarded. The picture is the same either way; off is for tests that prove it.
     void SetCulling(bool on) { culling_ = on; }
+    // With a glow mask, alpha says how much a pixel may glow: emission, stars and added light (shots,
+    // flames) write it, lit surfaces do not, and clears set 0. Without, alpha stays 1.
+    void SetGlowMask(bool on) { glowMask_ = on; }
     TextureCache& textures() { return textures_; }
     uint64_t frame() const { return frame_; }
 
@@ -84,6 +87,7 @@ private:
     float time_ = 0;
 
     bool culling_ = true;
+    bool glowMask_ = false;
     const ProgramInfo* fadeProgram_ = nullptr;  // "asteroid_fade", if the library has it
 
     // Per camera, reused.

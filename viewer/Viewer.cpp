@@ -10,6 +10,7 @@
 
 #include "viewer/GlContext.h"
 #include "viewer/GuiPainter.h"
+#include "viewer/PostProcess.h"
 #include "viewer/SceneRenderer.h"
 
 namespace kosmara::viewer {
@@ -19,6 +20,7 @@ Viewer::Viewer() = default;
 Viewer::~Viewer() {
     if (context_) context_->MakeCurrent();
     FreeFrame();
+    post_.reset();
     gui_.reset();
     scene_.reset();
 }
@@ -45,6 +47,8 @@ std::unique_ptr<Viewer> Viewer::CreateForCurrentContext(const std::string& conte
 bool Viewer::Init(const std::string& contentRoot, std::string& error) {
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->Init(contentRoot, error)) return false;
+    post_ = std::make_unique<PostProcess>();
+    post_->Init(scene_->programs());
     gui_ = std::make_unique<GuiPainter>();
     std::string fontError;
     if (!gui_->Init(FontAtlas::DefaultPath(), fontError))
@@ -87,8 +91,12 @@ void Viewer::Resize(int width, int height) {
 FrameStats Viewer::Draw(engine::World& world) {
     FrameStats stats;
     if (context_) context_->MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
+    const unsigned target = offscreen_ ? framebuffer_ : 0;
+    const bool post = post_->Begin(width_, height_);
+    if (!post) glBindFramebuffer(GL_FRAMEBUFFER, target);
+    scene_->SetGlowMask(post && post_->bloom());
     scene_->Render(world, width_, height_, stats);
+    if (post) post_->End(target, stats);
     gui_->Paint(world, scene_->programs(), scene_->textures(), scene_->frame(), width_, height_, stats);
     glBindVertexArray(0);
     return stats;
@@ -105,6 +113,19 @@ void Viewer::DrawOverlay(const std::vector<engine::DrawCommand>& commands) {
 
 void Viewer::SetCulling(bool on) {
     scene_->SetCulling(on);
+}
+
+void Viewer::SetEffects(bool bloom, int samples) {
+    if (context_) context_->MakeCurrent();
+    post_->SetOptions(bloom, samples);
+}
+
+bool Viewer::bloom() const {
+    return post_->bloom();
+}
+
+int Viewer::samples() const {
+    return post_->samples();
 }
 
 void Viewer::ReadPixels(Image& out) const {

@@ -18,6 +18,7 @@ namespace kosmara::viewer {
 class GlContext;
 class SceneRenderer;
 class GuiPainter;
+class PostProcess;
 
 class Viewer {
 public:
@@ -42,6 +43,12 @@ public:
     // Whether mesh items that cannot show are left out before drawing (on by default; the picture is
     // the same either way).
     void SetCulling(bool on);
+    // Bloom (the glow of bright parts) and multisampling of the 3D passes: on, with 4 samples, by
+    // default; off for slow machines. Samples are capped by the context and 0 or 1 means none.
+    void SetEffects(bool bloom, int samples);
+    bool bloom() const;
+    // The samples the last frame was drawn with (0: none).
+    int samples() const;
     // The last drawn frame, top row first.
     void ReadPixels(Image& out) const;
     // The warning of set-up that did not stop the viewer (no font), else empty.
@@ -56,6 +63,7 @@ private:
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<GuiPainter> gui_;
+    std::unique_ptr<PostProcess> post_;
     bool offscreen_ = false;
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;

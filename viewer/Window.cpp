@@ -274,6 +274,15 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
         void AddScroll(float n) {
             if (input) input->AddScroll(n);
         }
+        void BeginTouch(int id, engine::Vector2 p) {
+            if (input) input->BeginTouch(id, p);
+        }
+        void MoveTouch(int id, engine::Vector2 p) {
+            if (input) input->MoveTouch(id, p);
+        }
+        void EndTouch(int id, engine::Vector2 p) {
+            if (input) input->EndTouch(id, p);
+        }
         void PressGamepadButton(engine::GamepadButton b) {
             if (input) input->PressGamepadButton(b);
         }
@@ -369,11 +378,27 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                // The first finger is the primary pointer, as a touch screen's is.
-                input.SetMousePosition(
-                    {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
-                if (e.type == SDL_FINGERDOWN) input.PressMouseButton(0);
-                if (e.type == SDL_FINGERUP) input.ReleaseMouseButton(0);
+                // Each finger is its own touch; the first one down is also the primary pointer, as a
+                // touch screen's is.
+                const engine::Vector2 at(e.tfinger.x * static_cast<float>(width_),
+                                         e.tfinger.y * static_cast<float>(height_));
+                const int id = static_cast<int>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) input.BeginTouch(id, at);
+                if (e.type == SDL_FINGERMOTION) input.MoveTouch(id, at);
+                if (e.type == SDL_FINGERUP) input.EndTouch(id, at);
+                if (e.type == SDL_FINGERDOWN && primaryFinger_ < 0) primaryFinger_ = e.tfinger.fingerId;
+                if (e.tfinger.fingerId != primaryFinger_) break;
+                input.SetMousePosition(at);
+                pointerX_ = at.x;
+                pointerY_ = at.y;
+                if (e.type == SDL_FINGERDOWN) {
+                    input.PressMouseButton(0);
+                    out.clicked = true;
+                }
+                if (e.type == SDL_FINGERUP) {
+                    input.ReleaseMouseButton(0);
+                    primaryFinger_ = -1;
+                }
                 break;
             }
             default:

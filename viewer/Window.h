@@ -51,6 +51,7 @@ private:
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     float pointerX_ = -1, pointerY_ = -1;
+    long long primaryFinger_ = -1;  // the finger that is the pointer, -1 when none
 };
 
 }  // namespace kosmara::viewer

@@ -66,6 +66,7 @@ std::optional<engine::Key> KeyOf(std::string_view code) {
         {"Slash", Key::Slash},
         {"Backslash", Key::Backslash},
         {"Backquote", Key::BackQuote},
+        {"Pause", Key::Pause},
         {"NumpadEnter", Key::KeypadEnter},
         {"NumpadAdd", Key::KeypadPlus},
         {"NumpadSubtract", Key::KeypadMinus},
@@ -86,9 +87,22 @@ int ButtonOf(unsigned short domButton) {
 
 // What the browser said since the last Poll, in order.
 struct Pending {
-    enum class Kind { KeyDown, KeyUp, PointerTo, Press, Release, Scroll, Resize } kind;
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        PointerTo,
+        Press,
+        Release,
+        Scroll,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        Resize,
+        FocusLost,
+        FocusGained
+    } kind;
     engine::Key key = engine::Key::None;
-    int button = 0;
+    int button = 0;  // or the finger's id
     float x = 0, y = 0;
 };
 
@@ -118,7 +132,6 @@ struct Page {
     std::vector<Pending> pending;
     long primaryTouch = -1;  // the finger that is the pointer, as on a touch screen
     double cssToPixels = 1;
-    bool screenshot = false;
     // The pad as last fed to the input, so only changes become events.
     bool padButtons[engine::kGamepadButtonCount] = {};
     float padAxes[engine::kGamepadAxisCount] = {};
@@ -126,7 +139,7 @@ struct Page {
 
 // The browser's pads are polled (the Gamepad API has no button events): the first connected pad with
 // the standard layout feeds the engine's pad, as the desktop window's first controller does.
-bool PollGamepad(Page& page, engine::Input& input) {
+bool PollGamepad(Page& page, engine::Input* input, bool& start) {
     bool used = false;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
     EmscriptenGamepadEvent pad{};
@@ -153,15 +166,17 @@ bool PollGamepad(Page& page, engine::Input& input) {
         if (buttons[b] == page.padButtons[b]) continue;
         page.padButtons[b] = buttons[b];
         used = true;
+        start |= buttons[b] && static_cast<GamepadButton>(b) == GamepadButton::Start;
+        if (!input) continue;
         if (buttons[b])
-            input.PressGamepadButton(static_cast<GamepadButton>(b));
+            input->PressGamepadButton(static_cast<GamepadButton>(b));
         else
-            input.ReleaseGamepadButton(static_cast<GamepadButton>(b));
+            input->ReleaseGamepadButton(static_cast<GamepadButton>(b));
     }
     for (int a = 0; a < engine::kGamepadAxisCount; ++a) {
         if (axes[a] == page.padAxes[a]) continue;
         page.padAxes[a] = axes[a];
-        input.SetGamepadAxis(static_cast<engine::GamepadAxis>(a), axes[a]);
+        if (input) input->SetGamepadAxis(static_cast<engine::GamepadAxis>(a), axes[a]);
     }
     return used;
 }
@@ -181,7 +196,6 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     const auto key = KeyOf(e->code);
     if (!key) return EM_FALSE;
     if (e->repeat) return EM_TRUE;
-    if (*key == engine::Key::F12 && type == EMSCRIPTEN_EVENT_KEYDOWN) page.screenshot = true;
     page.pending.push_back(
         {type == EMSCRIPTEN_EVENT_KEYDOWN ? Pending::Kind::KeyDown : Pending::Kind::KeyUp, *key});
     // The page does not scroll on Space or the arrows; the browser keeps its function keys.
@@ -212,15 +226,20 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto& page = *static_cast<Page*>(data);
+    const bool start = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+    const bool end = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    const Pending::Kind kind = start ? Pending::Kind::TouchBegin
+                               : end ? Pending::Kind::TouchEnd
+                                     : Pending::Kind::TouchMove;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        const bool start = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-        const bool end = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-        if (start && page.primaryTouch < 0) page.primaryTouch = t.identifier;
-        if (t.identifier != page.primaryTouch) continue;
         const float x = static_cast<float>(t.targetX * page.cssToPixels);
         const float y = static_cast<float>(t.targetY * page.cssToPixels);
+        page.pending.push_back({kind, engine::Key::None, static_cast<int>(t.identifier), x, y});
+        // The first finger down is also the pointer, as on a touch screen.
+        if (start && page.primaryTouch < 0) page.primaryTouch = t.identifier;
+        if (t.identifier != page.primaryTouch) continue;
         page.pending.push_back({Pending::Kind::PointerTo, engine::Key::None, 0, x, y});
         if (start) page.pending.push_back({Pending::Kind::Press, engine::Key::None, 0});
         if (end) {
@@ -233,6 +252,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
     static_cast<Page*>(data)->pending.push_back({Pending::Kind::Resize});
+    return EM_FALSE;
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    static_cast<Page*>(data)->pending.push_back(
+        {type == EMSCRIPTEN_EVENT_BLUR ? Pending::Kind::FocusLost : Pending::Kind::FocusGained});
     return EM_FALSE;
 }
 
@@ -250,7 +275,10 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int, int, std::string& error) {
+// The canvas fills the page whatever size is asked for; fullscreen needs the user's gesture, so it is
+// only asked for here.
+std::unique_ptr<Window> Window::Open(const std::string& title, int, int, bool fullscreen,
+                                     std::string& error) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -285,6 +313,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int, int, std::st
     emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, OnTouch);
     emscripten_set_resize_callback(doc, page, EM_FALSE, OnResize);
     emscripten_set_orientationchange_callback(page, EM_FALSE, OnOrientation);
+    emscripten_set_blur_callback(doc, page, EM_FALSE, OnFocus);
+    emscripten_set_focus_callback(doc, page, EM_FALSE, OnFocus);
+    if (fullscreen) w->SetFullscreen(true);
     return w;
 }
 
@@ -296,28 +327,54 @@ Window::~Window() {
     delete page;
 }
 
-Window::Events Window::Poll(engine::Input& input) {
+void Window::SetFullscreen(bool on) {
+    // The browser grants fullscreen only inside a user's event, so the request waits for the next one.
+    const EMSCRIPTEN_RESULT r =
+        on ? emscripten_request_fullscreen(kCanvas, EM_TRUE) : emscripten_exit_fullscreen();
+    if (r == EMSCRIPTEN_RESULT_SUCCESS || r == EMSCRIPTEN_RESULT_DEFERRED) fullscreen_ = on;
+}
+
+Window::Events Window::Poll(engine::Input& live, bool feed) {
     Events out;
     auto& page = *static_cast<Page*>(window_);
+    // While paused the events go to the front end's menu only.
+    engine::Input* input = feed ? &live : nullptr;
     for (const Pending& p : page.pending) {
         switch (p.kind) {
             case Pending::Kind::KeyDown:
-                input.PressKey(p.key);
+                out.screenshot |= p.key == engine::Key::F12;
+                out.fullscreen |= p.key == engine::Key::F11;
+                out.overlay |= p.key == engine::Key::F3;
+                out.pauseKey |= p.key == engine::Key::P || p.key == engine::Key::Pause;
+                out.escape |= p.key == engine::Key::Escape;
+                if (input) input->PressKey(p.key);
                 break;
             case Pending::Kind::KeyUp:
-                input.ReleaseKey(p.key);
+                if (input) input->ReleaseKey(p.key);
                 break;
             case Pending::Kind::PointerTo:
-                input.SetMousePosition({p.x, p.y});
+                pointerX_ = p.x;
+                pointerY_ = p.y;
+                if (input) input->SetMousePosition({p.x, p.y});
                 break;
             case Pending::Kind::Press:
-                input.PressMouseButton(p.button);
+                out.clicked |= p.button == 0;
+                if (input) input->PressMouseButton(p.button);
                 break;
             case Pending::Kind::Release:
-                input.ReleaseMouseButton(p.button);
+                if (input) input->ReleaseMouseButton(p.button);
                 break;
             case Pending::Kind::Scroll:
-                input.AddScroll(p.y);
+                if (input) input->AddScroll(p.y);
+                break;
+            case Pending::Kind::TouchBegin:
+                if (input) input->BeginTouch(p.button, {p.x, p.y});
+                break;
+            case Pending::Kind::TouchMove:
+                if (input) input->MoveTouch(p.button, {p.x, p.y});
+                break;
+            case Pending::Kind::TouchEnd:
+                if (input) input->EndTouch(p.button, {p.x, p.y});
                 break;
             case Pending::Kind::Resize: {
                 const int oldWidth = width_, oldHeight = height_;
@@ -325,12 +382,20 @@ Window::Events Window::Poll(engine::Input& input) {
                 out.resized |= width_ != oldWidth || height_ != oldHeight;
                 break;
             }
+            case Pending::Kind::FocusLost:
+                out.focusLost = true;
+                break;
+            case Pending::Kind::FocusGained:
+                out.focusGained = true;
+                break;
         }
     }
     page.pending.clear();
-    out.padUsed = PollGamepad(page, input);
-    out.screenshot = page.screenshot;
-    page.screenshot = false;
+    bool start = false;
+    out.padUsed = PollGamepad(page, input, start);
+    out.pauseKey |= start;
+    out.pointerX = pointerX_;
+    out.pointerY = pointerY_;
     return out;
 }
 

@@ -1,4 +1,5 @@
 // The X error handler (kept apart: Xlib's macros clash with engine names).
+#ifndef __EMSCRIPTEN__
 #include "viewer/XErrorTrap.h"
 
 #include <SDL2/SDL.h>
@@ -46,3 +47,4 @@ bool XErrorTrap::windowGone() {
 }
 
 }  // namespace kosmara::viewer
+#endif

@@ -42,5 +42,5 @@ void main() {
     // A cheap mottling so rocks of one colour do not read as flat plastic.
     float grain = fract(sin(dot(floor(vLocal * 6.0), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
     vec3 albedo = _Color.rgb * (0.85 + 0.3 * grain);
-    fragColour = vec4(Shade(albedo, vWorld, vNormal, 0.1), 1.0);
+    fragColour = vec4(Shade(albedo, vWorld, vNormal, 0.1), 0.0);  // rocks never glow
 }

@@ -58,5 +58,7 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 normal, float gloss) {
 out vec4 fragColour;
 void main() {
     vec4 albedo = _Color * MainTexture(vUv);
-    fragColour = vec4(Shade(albedo.rgb, vWorld, vNormal, _Glossiness) + _EmissionColor.rgb, albedo.a);
+    // Alpha is the glow mask (the program draws opaque): emissive parts glow, lit ones do not.
+    float glow = smoothstep(0.1, 0.3, max(_EmissionColor.r, max(_EmissionColor.g, _EmissionColor.b)));
+    fragColour = vec4(Shade(albedo.rgb, vWorld, vNormal, _Glossiness) + _EmissionColor.rgb, glow);
 }

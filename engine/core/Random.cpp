@@ -39,9 +39,14 @@ float Random::Range(float min, float max) {
     return min + (max - min) * Value();
 }
 
+// The draws of one vector are sequenced: the order of a call's arguments is each compiler's own (the
+// browser build's differs from the desktop's), and z first is the order the desktop build always drew.
 Vector3 Random::InsideUnitSphere() {
     for (;;) {
-        Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector3 v(x, y, z);
         if (v.SqrMagnitude() <= 1.0f) return v;
     }
 }
@@ -56,7 +61,9 @@ Vector3 Random::OnUnitSphere() {
 
 Vector2 Random::InsideUnitCircle() {
     for (;;) {
-        Vector2 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector2 v(x, y);
         if (v.SqrMagnitude() <= 1.0f) return v;
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -57,6 +58,15 @@ void Input::BeginFrame(float unscaledDelta) {
         e.down = e.up = false;
     mouseDelta_ = Vector2::zero();
     scroll_ = Vector2::zero();
+    // Fingers lifted in the last frame leave the list; the rest are no longer new.
+    int kept = 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        Touch& t = touches_[static_cast<size_t>(i)];
+        if (t.ended) continue;
+        t.began = false;
+        touches_[static_cast<size_t>(kept++)] = t;
+    }
+    touchCount_ = kept;
     frameEvents_.clear();
     std::fill(transitioned_.begin(), transitioned_.end(), 0);
 
@@ -77,7 +87,7 @@ void Input::BeginFrame(float unscaledDelta) {
             i >= carriedCount)
             e.position = mousePosition_;
         const int ch = Channel(e);
-        if (ch >= 0 && transitioned_[static_cast<size_t>(ch)]) {
+        if ((ch >= 0 && transitioned_[static_cast<size_t>(ch)]) || TouchWaits(e)) {
             carried_.push_back(std::move(e));
             continue;
         }
@@ -108,6 +118,57 @@ int Input::Channel(const InputEvent& e) const {
         default:
             return -1;
     }
+}
+
+// A finger's event waits for the next frame when it would end a touch that began in this one (so the
+// touch is seen), when it would land a finger lifted in this one, or when an earlier event of the same
+// finger already waits (its events stay in order).
+bool Input::TouchWaits(const InputEvent& e) const {
+    if (e.kind != InputEventKind::TouchBegin && e.kind != InputEventKind::TouchMove &&
+        e.kind != InputEventKind::TouchEnd)
+        return false;
+    for (const InputEvent& c : carried_)
+        if ((c.kind == InputEventKind::TouchBegin || c.kind == InputEventKind::TouchMove ||
+             c.kind == InputEventKind::TouchEnd) &&
+            c.button == e.button)
+            return true;
+    const Touch* t = FindTouch(e.button);
+    if (!t) return false;
+    if (e.kind == InputEventKind::TouchBegin) return t->ended;
+    return e.kind == InputEventKind::TouchEnd && t->began;
+}
+
+const Input::Touch* Input::FindTouch(int id) const {
+    for (int i = 0; i < touchCount_; ++i)
+        if (touches_[static_cast<size_t>(i)].id == id) return &touches_[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+Input::Touch* Input::MutableTouch(int id) {
+    return const_cast<Touch*>(std::as_const(*this).FindTouch(id));
+}
+
+void Input::ApplyTouch(const InputEvent& e) {
+    Touch* t = MutableTouch(e.button);
+    switch (e.kind) {
+        case InputEventKind::TouchBegin:
+            if (t && !t->ended) {  // a landing we missed the lift of: the finger just moves
+                t->position = e.position;
+                break;
+            }
+            if (touchCount_ == kMaxTouches) return;
+            touches_[static_cast<size_t>(touchCount_++)] = Touch{e.button, e.position, true, false};
+            break;
+        case InputEventKind::TouchMove:
+        case InputEventKind::TouchEnd:
+            if (!t || t->ended) return;  // not on the screen: nothing to move or lift
+            t->position = e.position;
+            t->ended = e.kind == InputEventKind::TouchEnd;
+            break;
+        default:
+            return;
+    }
+    frameEvents_.push_back(e);
 }
 
 void Input::Apply(InputEvent& e) {
@@ -171,6 +232,11 @@ void Input::Apply(InputEvent& e) {
             gamepadAxes_[static_cast<size_t>(e.button)] =
                 std::isfinite(e.value) ? std::clamp(e.value, -1.0f, 1.0f) : 0;
             frameEvents_.push_back(e);
+            return;
+        case InputEventKind::TouchBegin:
+        case InputEventKind::TouchMove:
+        case InputEventKind::TouchEnd:
+            ApplyTouch(e);
             return;
         case InputEventKind::AxisSet:
         case InputEventKind::AxisClear: {
@@ -243,6 +309,10 @@ void Input::ReleaseAll() {
         if (gamepad_[static_cast<size_t>(b)].held) ReleaseGamepadButton(static_cast<GamepadButton>(b));
     for (int a = 0; a < kGamepadAxisCount; ++a)
         if (gamepadAxes_[static_cast<size_t>(a)] != 0) SetGamepadAxis(static_cast<GamepadAxis>(a), 0);
+    for (int i = 0; i < touchCount_; ++i) {
+        const Touch& t = touches_[static_cast<size_t>(i)];
+        if (!t.ended) EndTouch(t.id, t.position);
+    }
 }
 
 // ---- Reading

@@ -6,6 +6,10 @@
 // changes at most once per frame: a press and release inside one frame read as down (and held) in
 // that frame and up in the next, so no edge is ever lost.
 //
+// Fingers are tracked each by its own id (a phone's stick and fire button held at once); the window also
+// makes the first finger the pointer's button 0, for what reads the mouse. A finger lifted in the frame
+// it landed still reads as touching in that frame, and lifted in the next.
+//
 // Pointer positions are screen pixels from the top-left corner, like the GUI. Named axes and buttons
 // come from content/settings/input.json (see InputConfig); an unknown name is an error line, once per
 // name, and reads as 0 / not held.
@@ -33,6 +37,14 @@ class World;
 class Input {
 public:
     static constexpr int kPointerButtons = 3;
+    static constexpr int kMaxTouches = 10;  // more fingers at once are ignored
+
+    struct Touch {
+        int id = 0;
+        Vector2 position;
+        bool began = false;  // landed in this frame
+        bool ended = false;  // lifted in this frame (listed until the next)
+    };
 
     explicit Input(World& world);
     ~Input();
@@ -57,6 +69,11 @@ public:
     Vector2 mouseDelta() const { return mouseDelta_; }
     // Wheel notches of this frame in y (positive: away from the user).
     Vector2 mouseScrollDelta() const { return scroll_; }
+    // The fingers on the screen in this frame, in the order they landed.
+    int touchCount() const { return touchCount_; }
+    const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+    // The finger with this id, or null when it is not on the screen.
+    const Touch* FindTouch(int id) const;
     // Smoothed value of a named axis; pointer axes are not smoothed.
     float GetAxis(std::string_view name) const;
     // The axis without smoothing: -1, 0 or 1 for key axes.
@@ -90,11 +107,14 @@ public:
     void SetMousePosition(Vector2 position) { Queue(InputEvent::PointerTo(position)); }
     void MoveMouse(Vector2 delta) { Queue(InputEvent::PointerBy(delta)); }
     void AddScroll(float notches) { Queue(InputEvent::Scrolled(notches)); }
+    void BeginTouch(int id, Vector2 position) { Queue(InputEvent::TouchBegan(id, position)); }
+    void MoveTouch(int id, Vector2 position) { Queue(InputEvent::TouchMoved(id, position)); }
+    void EndTouch(int id, Vector2 position) { Queue(InputEvent::TouchEnded(id, position)); }
     void PressGamepadButton(GamepadButton b) { Queue(InputEvent::GamepadPressed(b)); }
     void ReleaseGamepadButton(GamepadButton b) { Queue(InputEvent::GamepadReleased(b)); }
     void SetGamepadAxis(GamepadAxis a, float value) { Queue(InputEvent::GamepadAxisTo(a, value)); }
-    // Queues the release of every key, pointer button and gamepad button held, and centres the pad's
-    // axes (after a pause: nothing stays held that was let go of meanwhile).
+    // Queues the release of every key, pointer button, gamepad button and finger held, and centres the
+    // pad's axes (after a pause: nothing stays held that was let go of meanwhile).
     void ReleaseAll();
     // Holds a named button as if one of its keys were held.
     void PressButton(std::string name) { Queue(InputEvent::ButtonPressed(std::move(name))); }
@@ -153,6 +173,9 @@ private:
         return names;
     }
     int Channel(const InputEvent& e) const;
+    bool TouchWaits(const InputEvent& e) const;
+    Touch* MutableTouch(int id);
+    void ApplyTouch(const InputEvent& e);
     void Apply(InputEvent& e);
     void UpdateButtons();
     void UpdateAxes(float dt);
@@ -171,6 +194,8 @@ private:
     std::array<Edge, kGamepadButtonCount> gamepad_{};
     std::array<float, kGamepadAxisCount> gamepadAxes_{};
     Vector2 mousePosition_, mouseDelta_, scroll_;
+    std::array<Touch, kMaxTouches> touches_{};
+    int touchCount_ = 0;
 
     std::vector<InputEvent> queue_;    // from setters since the last frame
     std::vector<InputEvent> carried_;  // second changes of one thing within a frame, for the next

@@ -1,5 +1,5 @@
-// InputEvent: one change of input state (a key, a pointer button, the pointer, the wheel, a named
-// button or axis), queued by setters and input sources and applied at the start of a frame.
+// InputEvent: one change of input state (a key, a pointer button, the pointer, the wheel, a finger, a
+// named button or axis), queued by setters and input sources and applied at the start of a frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +25,9 @@ enum class InputEventKind : uint8_t {
     GamepadPress,    // gamepad button `button` goes down
     GamepadRelease,  // gamepad button `button` goes up
     GamepadAxisSet,  // gamepad axis `button` reads `value`
+    TouchBegin,      // finger `button` (its id) lands at `position`
+    TouchMove,       // finger `button` moves to `position`
+    TouchEnd,        // finger `button` lifts at `position`
 };
 
 struct InputEvent {
@@ -85,7 +88,16 @@ struct InputEvent {
         return e;
     }
 
+    static InputEvent TouchBegan(int id, Vector2 p) { return Touch(InputEventKind::TouchBegin, id, p); }
+    static InputEvent TouchMoved(int id, Vector2 p) { return Touch(InputEventKind::TouchMove, id, p); }
+    static InputEvent TouchEnded(int id, Vector2 p) { return Touch(InputEventKind::TouchEnd, id, p); }
+
 private:
+    static InputEvent Touch(InputEventKind kind, int id, Vector2 p) {
+        InputEvent e = WithButton(kind, id);
+        e.position = p;
+        return e;
+    }
     static InputEvent WithKey(InputEventKind kind, Key k) {
         InputEvent e = Make(kind);
         e.key = k;

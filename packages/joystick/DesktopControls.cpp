@@ -61,6 +61,7 @@ void DesktopControls::Update() {
             case engine::InputEventKind::PointerPress:
             case engine::InputEventKind::PointerMoveTo:
             case engine::InputEventKind::PointerMoveBy:
+            case engine::InputEventKind::TouchBegin:
                 last_ = Device::Pointer;
                 break;
             case engine::InputEventKind::KeyPress:

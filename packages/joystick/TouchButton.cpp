@@ -6,7 +6,9 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "packages/joystick/DesktopControls.h"
+#include "packages/joystick/Fingers.h"
 
 namespace joystick {
 
@@ -16,6 +18,7 @@ void TouchButton::Fields(engine::FieldVisitor& f) {
     f("onPress", onPress.calls);
     f("onRelease", onRelease.calls);
     f("label", label);
+    f("sprite", sprite);
 }
 
 void TouchButton::OnUpdate() {
@@ -24,25 +27,39 @@ void TouchButton::OnUpdate() {
     const bool boundDown = bound && !boundHeld_;
     boundHeld_ = bound;
     if (!pressed_) {
-        const engine::Vector2 pointer = engine::UiCanvas::For(world().screen()).ToCanvas(in.mousePosition());
-        if (in.GetMouseButtonDown(0) && area.Contains(pointer)) {
+        const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
+        const engine::Input::Touch* t = Fingers::LandingIn(in, canvas, area);
+        // While fingers are down the pointer is the first of them, already seen as a touch.
+        const bool mouse = !t && in.touchCount() == 0 && in.GetMouseButtonDown(0) &&
+                           area.Contains(canvas.ToCanvas(in.mousePosition()));
+        if (t || mouse) {
             Press();
             by_ = By::Pointer;
+            finger_ = t ? t->id : Fingers::kMouse;
         } else if (boundDown) {
             Press();
             by_ = By::Binding;
         }
         return;
     }
-    if ((by_ == By::Pointer && !in.GetMouseButton(0)) || (by_ == By::Binding && !bound)) Release();
+    engine::Vector2 at;
+    if ((by_ == By::Pointer && !Fingers::HeldAt(in, finger_, at)) || (by_ == By::Binding && !bound))
+        Release();
 }
 
 void TouchButton::OnGui() {
     engine::Gui& gui = world().gui();
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
-    gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), label);
-    if (pressed_) gui.Box(engine::UiCanvas::For(world().screen()).ToScreen(area), "");  // darker while held
+    const engine::Rect r = engine::UiCanvas::For(world().screen()).ToScreen(area);
+    if (sprite) {
+        // A round sprite keeps its shape in a wide area; drawn twice it is more opaque while held.
+        gui.DrawTexture(r, sprite.get(), engine::ScaleMode::ScaleToFit);
+        if (pressed_) gui.DrawTexture(r, sprite.get(), engine::ScaleMode::ScaleToFit);
+        return;
+    }
+    gui.Box(r, label);
+    if (pressed_) gui.Box(r, "");  // darker while held
 }
 
 void TouchButton::OnDisable() {

@@ -9,7 +9,9 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "packages/joystick/DesktopControls.h"
+#include "packages/joystick/Fingers.h"
 #include "packages/joystick/VirtualAxes.h"
 
 namespace joystick {
@@ -22,6 +24,8 @@ void TouchJoystick::Fields(engine::FieldVisitor& f) {
     f("horizontalAxis", horizontalAxis);
     f("verticalAxis", verticalAxis);
     f("deadZone", deadZone);
+    f("baseSprite", baseSprite);
+    f("knobSprite", knobSprite);
 }
 
 Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {
@@ -44,8 +48,16 @@ Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {
 
 void TouchJoystick::OnUpdate() {
     engine::Input& in = world().input();
-    const Vector2 pointer = engine::UiCanvas::For(world().screen()).ToCanvas(in.mousePosition());
-    if (!grabbed_ && in.GetMouseButtonDown(0) && area.Contains(pointer)) grabbed_ = true;
+    const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
+    if (!grabbed_) {
+        const engine::Input::Touch* t = Fingers::LandingIn(in, canvas, area);
+        if (t) finger_ = t->id;
+        // While fingers are down the pointer is the first of them, already seen as a touch.
+        const bool mouse = in.touchCount() == 0 && in.GetMouseButtonDown(0) &&
+                           area.Contains(canvas.ToCanvas(in.mousePosition()));
+        if (mouse) finger_ = Fingers::kMouse;
+        grabbed_ = t || mouse;
+    }
     if (!grabbed_) {
         // Keys and a pad push the stick as a thumb would; once they let go it centres, and then it is
         // left alone again.
@@ -56,12 +68,13 @@ void TouchJoystick::OnUpdate() {
         return;
     }
     boundPush_ = false;
-    if (!in.GetMouseButton(0)) {
+    Vector2 at;
+    if (!Fingers::HeldAt(in, finger_, at)) {
         grabbed_ = false;
         Write(Vector2::zero());
         return;
     }
-    Write(ValueAt(pointer));
+    Write(ValueAt(canvas.ToCanvas(at)));
 }
 
 void TouchJoystick::OnGui() {
@@ -69,10 +82,19 @@ void TouchJoystick::OnGui() {
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
     const engine::UiCanvas canvas = engine::UiCanvas::For(world().screen());
+    const Vector2 c = area.center();
+    if (baseSprite && knobSprite) {
+        // A round base and knob keep their shape on a wide stick: the knob travels the long side.
+        gui.DrawTexture(canvas.ToScreen(area), baseSprite.get());
+        const float k = std::min(area.width, area.height) / 3;
+        const engine::Rect knob(c.x + value_.x * (area.width - k) * 0.5f - k * 0.5f,
+                                c.y - value_.y * (area.height - k) * 0.5f - k * 0.5f, k, k);
+        gui.DrawTexture(canvas.ToScreen(knob), knobSprite.get());
+        return;
+    }
     gui.Box(canvas.ToScreen(area), "");
     // The knob: a third of the base, moved by the value across the base's half size.
     const float kw = area.width / 3, kh = area.height / 3;
-    const Vector2 c = area.center();
     const engine::Rect knob(c.x + value_.x * (area.width - kw) * 0.5f - kw * 0.5f,
                             c.y - value_.y * (area.height - kh) * 0.5f - kh * 0.5f, kw, kh);
     gui.Box(canvas.ToScreen(knob), "");

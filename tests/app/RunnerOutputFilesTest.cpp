@@ -213,7 +213,7 @@ TEST_F(RunnerOutputFilesTest, ASignalEndsTheRunWithItsOutputsWritten) {
 // The same from outside: `timeout` sends SIGTERM to a long run of the real executable.
 TEST_F(RunnerOutputFilesTest, ASignalledRunnerProcessExitsWithTheSignalStatus) {
     std::ofstream(At("record.json")) << "[]";
-    const std::string cmd = "timeout --preserve-status -s TERM 2 " + std::string(KOSMARA_BINARY) +
+    const std::string cmd = "timeout --preserve-status -s TERM 4 " + std::string(KOSMARA_BINARY) +
                             " play --mission Mission1 --seconds 100000 --quiet --settings " +
                             At("settings.json") + " --record " + At("record.json") + " >/dev/null 2>" +
                             At("err.txt");

@@ -8,6 +8,7 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UiButton.h"
 #include "packages/PackageTypes.h"
 #include "packages/joystick/ControlBindings.h"
@@ -204,6 +205,42 @@ TEST_F(DesktopControlsTest, TheControlsAreDrawnOnTheCanvasUntilKeysAreUsed) {
     world->input().SetMousePosition({20, 20});
     Frame();
     EXPECT_EQ(boxes().size(), 4u);
+}
+
+TEST_F(DesktopControlsTest, SpritesDrawRoundControlsWithTheKnobAtItsDeflection) {
+    Texture2D& base = world->CreateAsset<Texture2D>("Base", 128, 128);
+    Texture2D& knob = world->CreateAsset<Texture2D>("Knob", 64, 64);
+    Texture2D& button = world->CreateAsset<Texture2D>("Button", 128, 128);
+    stick->baseSprite = &base;
+    stick->knobSprite = &knob;
+    fire->sprite = &button;
+    auto drawn = [&](const Texture2D& t) {
+        std::vector<Rect> out;
+        for (const DrawCommand& c : world->gui().drawList())
+            if (c.kind == DrawKind::Texture && c.texture.get() == &t) out.push_back(c.rect);
+        return out;
+    };
+    world->input().SetMousePosition({110, 430});  // the stick's centre, on the half-size canvas
+    world->screen().width = 960;
+    world->screen().height = 540;
+    world->input().PressMouseButton(0);
+    Frame();
+    world->input().SetMousePosition({110 + 45, 430});  // half way to the base's right edge
+    Frame();
+    ASSERT_EQ(drawn(base).size(), 1u);
+    EXPECT_EQ(drawn(base)[0], Rect(20, 340, 180, 180));
+    ASSERT_EQ(drawn(knob).size(), 1u);
+    EXPECT_EQ(drawn(knob)[0], Rect(110 - 30 + 30, 430 - 30, 60, 60))
+        << "a third of the base, moved by value x";
+    EXPECT_EQ(drawn(button).size(), 1u);
+    bool anyBox = false;
+    for (const DrawCommand& c : world->gui().drawList())
+        anyBox |= c.kind == DrawKind::Box;
+    EXPECT_FALSE(anyBox) << "sprites replace the boxes";
+    world->input().ReleaseMouseButton(0);
+    fire->Press();
+    Frame();
+    EXPECT_EQ(drawn(button).size(), 2u) << "drawn twice while held";
 }
 
 TEST(ControlBindingsTest, MistakesInTheFileAreLocated) {

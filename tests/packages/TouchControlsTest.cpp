@@ -53,6 +53,31 @@ protected:
         world->input().ReleaseMouseButton(0);
         Frame();
     }
+    // Fingers as the window feeds them: each its own touch, the first one down also pointer button 0.
+    void Land(int id, float x, float y) {
+        world->input().BeginTouch(id, {x, y});
+        if (primary_ < 0) {
+            primary_ = id;
+            world->input().SetMousePosition({x, y});
+            world->input().PressMouseButton(0);
+        }
+        Frame();
+    }
+    void Slide(int id, float x, float y) {
+        world->input().MoveTouch(id, {x, y});
+        if (id == primary_) world->input().SetMousePosition({x, y});
+        Frame();
+    }
+    void Lift(int id) {
+        const Vector2 at = world->input().FindTouch(id)->position;
+        world->input().EndTouch(id, at);
+        if (id == primary_) {
+            world->input().ReleaseMouseButton(0);
+            primary_ = -1;
+        }
+        Frame();
+    }
+    int primary_ = -1;
     TouchJoystick& Stick(float deadZone = 0) {
         auto& s = MakeWith<TouchJoystick>("Stick");
         s.area = Rect(100, 100, 200, 200);  // centre (200, 200), half size 100
@@ -235,6 +260,65 @@ TEST_F(TouchControlsTest, ButtonFieldsRoundTripThroughInstantiate) {
     EXPECT_EQ(c->area, Rect(1, 2, 3, 4));
     EXPECT_EQ(c->onPress.calls, Strings{"FireReceiver.FireOn()"});
     EXPECT_EQ(c->onRelease.calls, Strings{"FireReceiver.FireOff()"});
+}
+
+// ---- Two fingers, as on a phone
+
+TEST_F(TouchControlsTest, StickAndFireAreHeldAtOnceWhicheverFingerCameFirst) {
+    for (const bool stickFirst : {true, false}) {
+        SCOPED_TRACE(stickFirst ? "stick finger first" : "fire finger first");
+        FireReceiver& r = MakeWith<FireReceiver>("Player");
+        TouchJoystick& s = Stick();
+        TouchButton& b = FireButton();
+        constexpr int kThumb = 11, kFinger = 12;
+        if (stickFirst) {
+            Land(kThumb, 250, 200);
+            Land(kFinger, 1050, 550);
+        } else {
+            Land(kFinger, 1050, 550);
+            Land(kThumb, 250, 200);
+        }
+        EXPECT_TRUE(s.grabbed());
+        EXPECT_TRUE(b.pressed());
+        Slide(kThumb, 200, 150);  // the stick is dragged while Fire is held
+        EXPECT_NEAR(Axes().Get("Vertical"), 0.5f, 1e-5f);
+        EXPECT_NEAR(Axes().Get("Horizontal"), 0, 1e-5f);
+        EXPECT_TRUE(b.pressed());
+        Lift(kFinger);  // lifting Fire leaves the stick held
+        EXPECT_FALSE(b.pressed());
+        EXPECT_TRUE(s.grabbed());
+        Slide(kThumb, 290, 200);
+        EXPECT_NEAR(Axes().Get("Horizontal"), 0.9f, 1e-5f);
+        Land(kFinger, 1050, 550);  // and Fire again while the stick is held
+        EXPECT_TRUE(b.pressed());
+        Lift(kThumb);  // lifting the stick leaves Fire held
+        EXPECT_FALSE(s.grabbed());
+        EXPECT_EQ(Axes().Get("Horizontal"), 0);
+        EXPECT_TRUE(b.pressed());
+        Lift(kFinger);
+        EXPECT_EQ(r.calls, (Strings{"FireOn", "FireOff", "FireOn", "FireOff"}));
+        world->Destroy(r.object());
+        world->Destroy(s.object());
+        world->Destroy(b.object());
+        Frame();
+    }
+}
+
+TEST_F(TouchControlsTest, AFingerOnOneControlNeverHoldsTheOther) {
+    FireReceiver& r = MakeWith<FireReceiver>("Player");
+    TouchJoystick& s = Stick();
+    TouchButton& b = FireButton();
+    Land(1, 1050, 550);  // the first finger is also the pointer: it presses Fire only
+    Slide(1, 250, 200);  // and dragged onto the stick it does not grab it
+    EXPECT_FALSE(s.grabbed());
+    EXPECT_TRUE(b.pressed());
+    Land(2, 600, 600);  // a finger on open space holds nothing
+    Slide(2, 250, 200);
+    EXPECT_FALSE(s.grabbed());
+    Lift(1);
+    Lift(2);
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(r.calls, (Strings{"FireOn", "FireOff"}));
 }
 
 }  // namespace

@@ -303,6 +303,7 @@ TEST_F(ViewerTest, AGuiLabelIsDrawnOverTheFrame) {
 // from afar averages to the grey of half the light (sRGB 188), not to the code value 128 that
 // averaging the stored numbers would give; a flat grey keeps its value.
 TEST_F(ViewerTest, ATexturedFaceShowsItsImageAndFarDetailAveragesInLight) {
+    viewer->SetEffects(false, 0);  // the white checker would glow
     Camera& camera = MakeCamera({0, 0, -3});
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = Color(0, 0, 0, 1);
@@ -330,17 +331,91 @@ TEST_F(ViewerTest, ATexturedFaceShowsItsImageAndFarDetailAveragesInLight) {
     EXPECT_NEAR(Brightness(image, kWidth / 2 + 24, kHeight / 2), 128, 3);
 }
 
+// Bloom: an emissive light on black spreads a glow well past its edge; a brightly lit surface without
+// emission none; with bloom off the light's edge is sharp. Multisampling: the light's slanted edges get
+// in-between shades only when the frame has samples. The viewer's frames have both by default.
+class EffectsTest : public ViewerTest {
+protected:
+    void MakeScene() {
+        Camera& camera = MakeCamera({0, 0, -10});
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = Color(0, 0, 0, 1);
+        SceneObject& sun = Make("Sun");
+        sun.transform().SetEulerAngles({20, -20, 0});
+        sun.AddComponent<Light>().lightType = LightType::Directional;
+        Material& glowing = MakeMaterial("Standard", Color(0, 0, 0, 1));
+        glowing.SetColor("_EmissionColor", Color(1, 0.8f, 0.4f, 1));
+        SceneObject& light = MakeShape("Light", PrimitiveType::Cube, glowing);
+        light.transform().SetPosition({-3, 0, 0});
+        light.transform().SetEulerAngles({0, 0, 20});
+        SceneObject& lit = MakeShape("Lit", PrimitiveType::Cube, MakeMaterial("Standard", Color(1, 1, 1, 1)));
+        lit.transform().SetPosition({3, 0, 0});
+    }
+    // Pixels of the light's red between black and full, in its box on the left.
+    static int Blended(const Image& image) {
+        int n = 0;
+        for (int y = kHeight / 2 - 12; y < kHeight / 2 + 12; ++y)
+            for (int x = 34; x < 64; ++x) {
+                const int v = image.at(x, y)[0];
+                n += v > 8 && v < 247;
+            }
+        return n;
+    }
+};
+
+TEST_F(EffectsTest, ByDefaultBrightPartsGlowAndEdgesAreSmoothed) {
+    MakeScene();
+    const Image image = Draw();
+    EXPECT_TRUE(viewer->bloom());
+    EXPECT_EQ(viewer->samples(), 4);
+    // The light spans x 42..56 about y 60; well past its edge the glow still shows.
+    EXPECT_GT(Brightness(image, 49, kHeight / 2 - 14), 4);
+    EXPECT_GT(Brightness(image, 32, kHeight / 2), 4);
+    // The lit cube, as bright, gives no glow.
+    EXPECT_LT(Brightness(image, 111, kHeight / 2 - 14), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "effects"));
+}
+
+TEST_F(EffectsTest, WithEffectsOffLightsHaveSharpEdgesAndEdgesAreStepped) {
+    viewer->SetEffects(false, 0);
+    MakeScene();
+    const Image image = Draw();
+    EXPECT_FALSE(viewer->bloom());
+    EXPECT_EQ(viewer->samples(), 0);
+    EXPECT_LT(Brightness(image, 49, kHeight / 2 - 14), 1);
+    EXPECT_LT(Brightness(image, 32, kHeight / 2), 1);
+    EXPECT_EQ(Blended(image), 0);
+}
+
+TEST_F(EffectsTest, EachSwitchWorksAlone) {
+    MakeScene();
+    viewer->SetEffects(false, 4);
+    const Image smoothed = Draw();
+    EXPECT_LT(Brightness(smoothed, 32, kHeight / 2), 1);
+    EXPECT_GT(Blended(smoothed), 10);
+    viewer->SetEffects(true, 0);
+    const Image glowing = Draw();
+    EXPECT_GT(Brightness(glowing, 32, kHeight / 2), 4);
+    // Switched back on, and at another size, the frame is drawn as at first.
+    viewer->SetEffects(true, 4);
+    viewer->Resize(kWidth * 2, kHeight * 2);
+    viewer->Resize(kWidth, kHeight);
+    const Image again = Draw();
+    EXPECT_EQ(viewer->samples(), 4);
+    EXPECT_GT(Brightness(again, 32, kHeight / 2), 4);
+}
+
 // The shipped craft at combat ranges, on black, under a key light, at 640 x 360: a ship's shape at
 // 50 units, and at 250 still a red craft whose orange markings and engine glow show.
 class CraftViewTest : public ViewerTest {
 protected:
     static constexpr int kW = 640, kH = 360;
 
-    Image ShowCraft(const char* model, float distance) {
+    Image ShowCraft(const char* model, float distance, float height = 3, float pitch = 0, float yaw = 150) {
         viewer->Resize(kW, kH);
         world->screen().width = kW;
         world->screen().height = kH;
-        Camera& camera = MakeCamera({0, 3, -distance}, {0, 0, 0});
+        Camera& camera = MakeCamera({0, height, -distance}, {pitch, 0, 0});
         camera.clearFlags = CameraClearFlags::SolidColor;
         camera.backgroundColor = Color(0, 0, 0, 1);
         camera.fieldOfView = 60;
@@ -349,7 +424,7 @@ protected:
         sun.AddComponent<Light>().lightType = LightType::Directional;
         const SceneObject* craft = world->resources().Load(model);
         EXPECT_TRUE(craft) << model;
-        if (craft) world->Instantiate(craft, Vector3(0, 0, 0), Quaternion::Euler(10, 150, 0));
+        if (craft) world->Instantiate(craft, Vector3(0, 0, 0), Quaternion::Euler(10, yaw, 0));
         return Draw();
     }
 
@@ -363,7 +438,8 @@ protected:
                 const uint8_t* p = image.at(x, y);
                 c.lit += p[0] + p[1] + p[2] > 60;
                 c.red += p[0] > 60 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
-                c.orange += p[0] > 200 && p[1] > 90 && p[2] < 110;
+                // By hue: multisampled, a marking a pixel thin is mixed with the black beside it.
+                c.orange += p[0] > 110 && p[1] * 10 > p[0] * 4 && p[2] * 10 < p[0] * 4;
             }
         return c;
     }
@@ -392,6 +468,28 @@ TEST_F(CraftViewTest, ThePlayersCraftAtFiftyUnitsIsLightAndNotRed) {
     EXPECT_GT(c.lit, 500);
     EXPECT_LT(c.red, c.lit / 20);
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "player_at_50"));
+}
+
+// The carrier from above its bow, at a range where it fills a third of the frame: a long grey hull
+// with its deck, turrets and bridge, the flight bay's and running lights' orange, the engines' glow.
+TEST_F(CraftViewTest, TheCarrierIsALongGreyHullWithLightsAndGlowingEngines) {
+    const Image image = ShowCraft("Models/Carrier", 170, 150, 40, 55);
+    const Count c = CountPixels(image);
+    int left = kW, right = 0, top = kH, bottom = 0, grey = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = image.at(x, y);
+            if (p[0] + p[1] + p[2] <= 60) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            grey += std::abs(p[0] - p[2]) < 30 && std::abs(p[0] - p[1]) < 30;
+        }
+    EXPECT_GT(grey, c.lit / 2);  // a grey hull, not a red craft
+    EXPECT_GT(c.orange, 40);
+    EXPECT_GT(right - left, kW / 3);  // long, not a disc seen edge-on
+    EXPECT_GT(bottom - top, kH / 8);
+    EXPECT_LT(c.lit, kW * kH / 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "carrier"));
 }
 
 // The radar as the HUD draws it, from the shipped sprites: the ringed disc, the player's arrow at the
@@ -598,6 +696,33 @@ TEST(ViewerCommands, RenderWithATinyEveryWritesOneFramePerGameFrameAndEnds) {
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             frames += entry.path().extension() == ".png";
         EXPECT_EQ(frames, 10) << "--every " << every;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ViewerCommands, RenderTakesTheEffectSwitchesAndRefusesOtherValues) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kosmara-render-effects-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const struct {
+        const char* options;
+        int exitCode;
+    } cases[] = {
+        {"--bloom off --msaa 0", 0},
+        {"--bloom on --msaa 2", 0},
+        {"--bloom maybe", 2},
+        {"--bloom 1", 2},
+        {"--msaa 3", 2},
+        {"--msaa -4", 2},
+    };
+    for (const auto& c : cases) {
+        const std::string cmd = KosmaraBinary().string() +
+                                " render --scene ModelShowroom --pilot none --seconds 0.1 " + c.options +
+                                " --size 16x16 --quiet --out " + dir.string() + " --settings " +
+                                (dir.string() + "-settings.json") + " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << cmd;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.options;
     }
     std::filesystem::remove_all(dir);
 }

@@ -7,17 +7,19 @@ import puppeteer from "puppeteer-core";
 
 const base = process.argv[2] || "http://127.0.0.1:8034/";
 const chromium = process.env.KOSMARA_CHROMIUM || "/usr/bin/chromium";
-// The shipped controls sit at fixed pixels of a 1920x1080 screen: a 960x540 page at two device pixels
-// per CSS pixel gives the canvas exactly that.
-const viewport = {width: 960, height: 540, deviceScaleFactor: 2, hasTouch: true};
-const px = v => v / viewport.deviceScaleFactor;  // canvas pixels to CSS pixels
+// A 640x360 page at two device pixels per CSS pixel: a 1280x720 canvas, which SwiftShader draws at a
+// usable rate. The shipped controls sit at pixels of the 1920x1080 UI canvas, scaled to the screen.
+const viewport = {width: 640, height: 360, deviceScaleFactor: 2, hasTouch: true};
+const px = v => v * viewport.width / 1920;  // UI canvas pixels to CSS pixels
 
 let failures = 0;
 function check(ok, what, detail = "") {
     console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
     if (!ok) failures++;
 }
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+// Every wait below is on the game's state (its game time, its lines, its scene dumps), never on the
+// wall clock: under load the page draws only a few frames a second. These bound a wait that fails.
+const kMinute = 60000;
 
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium refuses root otherwise
@@ -76,8 +78,8 @@ async function detailOf(page) {
     }, png);
 }
 
-// Touches through the protocol, so two fingers can be down at once (ids tell them apart).
-// One protocol session per page: the browser keeps the fingers that are down per session.
+// Touches through the protocol, so two fingers can be down at once (ids tell them apart): each event
+// lists the fingers down after it. One protocol session per page: the browser keeps the fingers per session.
 const sessions = new Map();
 async function touch(page, type, points) {
     if (!sessions.has(page)) sessions.set(page, await page.target().createCDPSession());
@@ -87,17 +89,32 @@ async function touch(page, type, points) {
     });
 }
 
-// The player's craft in the newest scene dump the page wrote (dump=1): its world position and forward.
-async function playerPose(page) {
+// The newest scene dump the page wrote (dump=S): its game time, the player's rotation and the shots in
+// flight (the gun's RayShot beams, the LaserBolt projectiles).
+async function newestDump(page) {
     return page.evaluate(() => {
         const FS = Module.FS;
         const names = FS.readdir("/tmp").filter(n => /^scene-\d+\.\d+\.json$/.test(n)).sort();
         if (!names.length) return null;
-        const dump = JSON.parse(FS.readFile("/tmp/" + names[names.length - 1], {encoding: "utf8"}));
+        const text = FS.readFile("/tmp/" + names[names.length - 1], {encoding: "utf8"});
+        const dump = JSON.parse(text);
         const objects = dump.objects || [];
         const player = objects.find(o => o.tag === "Player" && o.activeInHierarchy);
-        return player ? {time: dump.time, rotation: player.rotation} : null;
+        return {time: dump.time, rotation: player ? player.rotation : null,
+                shots: objects.filter(o => /^(RayShot|LaserBolt)$/.test(o.name) && o.activeInHierarchy).length};
     });
+}
+
+// Waits until the game has run to `t` game seconds (window.kosmaraGameTime, from its stamped lines).
+async function untilGameTime(page, t, ms = 5 * kMinute) {
+    await page.waitForFunction(t => window.kosmaraGameTime >= t, {timeout: ms, polling: 50}, t);
+    return page.evaluate("window.kosmaraGameTime");
+}
+
+// The angle in degrees between two orientations (quaternions x, y, z, w).
+function angleBetween(a, b) {
+    const dot = a.reduce((sum, v, i) => sum + v * b[i], 0);
+    return 2 * Math.acos(Math.min(1, Math.abs(dot))) * 180 / Math.PI;
 }
 
 // "[  31.50s] hud: Kills 2  Score 500  Armor 200" -> {t, kills, score}.
@@ -108,63 +125,72 @@ function hudOf(line) {
 
 try {
     // ---- Play by touch
-    // SwiftShader draws a 1920x1080 canvas at a few frames a second here: at 20 simulated frames per
-    // second the 30 game seconds below pass in a few minutes.
-    const {page, log, started} = await openPage(base + "?dump=1&fps=20");
-    await page.waitForFunction("window.kosmaraFirstFrameMs !== undefined", {timeout: 60000});
+    // hud=0.25: a stamped line every quarter game second, the clock the waits below read; dump=0.5: the
+    // scene as JSON every half game second.
+    const {page, log, started} = await openPage(base + "?dump=0.5&hud=0.25");
+    await page.waitForFunction("window.kosmaraFirstFrameMs !== undefined", {timeout: kMinute});
     const firstFrame = await page.evaluate("window.kosmaraFirstFrameMs");
     console.log(`time to first frame: ${Math.round(firstFrame)} ms after navigation (${Date.now() - started} ms wall)`);
-    await sleep(1000);
-    const menu = await detailOf(page);
+    let menu = {lit: 0, colours: 0};
+    for (let t = 0.5; t <= 5 && !(menu.lit > 0.01 && menu.colours > 8); t += 0.5) {
+        await untilGameTime(page, t);
+        menu = await detailOf(page);
+    }
     check(menu.lit > 0.01 && menu.colours > 8, "the menu draws", `${(menu.lit * 100).toFixed(1)}% lit, ${menu.colours} colours`);
 
     // "Mission 1" is the menu's first button, centred at (960, 345) of the 1920x1080 layout.
+    let now = await page.evaluate("window.kosmaraGameTime");
     await touch(page, "touchStart", [[960, 345, 1]]);
-    await sleep(100);
+    await untilGameTime(page, now + 0.25);
     await touch(page, "touchEnd", []);
-    const firstHud = await log.waitFor(t => hudOf(t) !== null, 120000).catch(() => null);
+    const firstHud = await log.waitFor(t => hudOf(t) !== null, 5 * kMinute).catch(() => null);
     check(firstHud !== null, "a touch tap on Mission 1 starts the mission", firstHud || "no HUD line");
-    const missionStart = firstHud ? hudOf(firstHud).t - 5 : 0;
+    const missionStart = firstHud ? hudOf(firstHud).t : 0;
 
-    // Touch drag on the stick (area 40,680 360x360): hold it right for two seconds.
-    await sleep(3000);
-    const before = await playerPose(page);
-    await touch(page, "touchStart", [[220, 860, 2]]);
-    for (let x = 220; x <= 390; x += 34) {
+    // Two fingers, as on a phone: the stick (area 40,680 360x360) dragged right and held, then Fire
+    // (area 1560,620 240x240) held with the other finger while the stick stays held.
+    const dumpAfter = async t => {
+        await untilGameTime(page, t);
+        for (;;) {  // the dump of that time is written in the same frame as the line
+            const d = await newestDump(page);
+            if (d && d.time >= t - 0.5) return d;
+            await untilGameTime(page, (await page.evaluate("window.kosmaraGameTime")) + 0.25);
+        }
+    };
+    const before = await dumpAfter(missionStart + 2);
+    const stick = [220, 860, 2], fire = [1680, 740, 3];
+    await touch(page, "touchStart", [stick]);
+    for (let x = 220; x <= 390; x += 34)
         await touch(page, "touchMove", [[x, 860, 2]]);
-        await sleep(30);
-    }
-    await sleep(6000);
-    const during = await playerPose(page);
+    const held = [390, 860, 2];
+    now = await page.evaluate("window.kosmaraGameTime");
+    await untilGameTime(page, now + 0.5);
+    await touch(page, "touchStart", [held, fire]);
+    const during = await dumpAfter(now + 2.5);
+    check(before.rotation && during.rotation && angleBetween(before.rotation, during.rotation) > 10,
+          "a touch drag on the stick turns the craft",
+          before.rotation && during.rotation
+              ? `${angleBetween(before.rotation, during.rotation).toFixed(1)} degrees from ${before.time} s to ${during.time} s`
+              : "no player in the dumps");
+    check(during.shots > before.shots, "the Fire button fires while the stick is held",
+          `${before.shots} shots in the scene before, ${during.shots} while held`);
+    // Fire lifted: the stick stays held and goes on turning the craft.
+    await touch(page, "touchEnd", [held]);
+    const afterFire = await dumpAfter(during.time + 1.5);
+    check(afterFire.rotation && angleBetween(during.rotation, afterFire.rotation) > 5,
+          "lifting Fire leaves the stick held",
+          afterFire.rotation ? `${angleBetween(during.rotation, afterFire.rotation).toFixed(1)} degrees more` : "no player");
     await touch(page, "touchEnd", []);
-    // The angle between the two orientations (quaternions x, y, z, w).
-    const angle = before && during ? 2 * Math.acos(Math.min(1, Math.abs(
-        before.rotation.reduce((sum, v, i) => sum + v * during.rotation[i], 0)))) * 180 / Math.PI : 0;
-    check(angle > 10, "a touch drag on the stick turns the craft",
-          before && during ? `${angle.toFixed(1)} degrees from ${before.time} s to ${during.time} s` : "no player in the dumps");
-
-    // The Fire button (area 1560,620 240x240), held for a second.
-    const shotsBefore = log.lines.length;
-    await touch(page, "touchStart", [[1680, 740, 3]]);
-    await sleep(1500);
-    await touch(page, "touchEnd", []);
-    const fired = await page.evaluate(() => {
-        const FS = Module.FS;
-        const names = FS.readdir("/tmp").filter(n => /^scene-\d+\.\d+\.json$/.test(n)).sort();
-        const text = FS.readFile("/tmp/" + names[names.length - 1], {encoding: "utf8"});
-        return (text.match(/"name": ?"[^"]*(Bullet|Missile|Projectile|Rocket|Shot)[^"]*"/gi) || []).length;
-    });
-    check(fired > 0, "the Fire button fires", `${fired} shots in the scene`);
 
     // The HUD after 30 game seconds of the mission.
-    const late = await log.waitFor(t => { const h = hudOf(t); return h && h.t >= missionStart + 30; }, 400000).catch(() => null);
+    const late = await log.waitFor(t => { const h = hudOf(t); return h && h.t >= missionStart + 30; }, 10 * kMinute).catch(() => null);
     check(late !== null, "the HUD shows kills and score after 30 game seconds", late || "no HUD line");
     check(log.errors.length === 0, "no errors on the console while playing", log.errors.slice(0, 3).join(" | "));
     await page.close();
 
     // ---- A scripted seeded run, headless in the page
     const run = await openPage(base + "?mode=play&mission=Mission1&seed=7&seconds=30");
-    await run.log.waitFor(t => t.startsWith("kosmara: exit"), 300000);
+    await run.log.waitFor(t => t.startsWith("kosmara: exit"), 5 * kMinute);
     const out = run.log.lines.join("\n");
     const exit = /kosmara: exit (\d+)/.exec(out);
     const summaryAt = out.indexOf("summary: {");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -265,6 +267,94 @@ TEST_F(InputTest, AFileWithErrorsKeepsTheAxesInUse) {
     EXPECT_FALSE(in().LoadConfig("/nonexistent/input.json"));
     EXPECT_TRUE(LogHas(LogLevel::Error, "/nonexistent/input.json: cannot be read"));
     EXPECT_TRUE(in().HasAxis("Horizontal"));
+}
+
+// ---- Fingers
+
+TEST_F(InputTest, FingersAreTrackedEachByItsOwnId) {
+    in().BeginTouch(7, {10, 20});
+    in().BeginTouch(3, {500, 600});
+    Frame();
+    ASSERT_EQ(in().touchCount(), 2);
+    EXPECT_EQ(in().GetTouch(0).id, 7);  // in the order they landed
+    EXPECT_TRUE(in().GetTouch(0).began && in().GetTouch(1).began);
+    EXPECT_FALSE(in().GetMouseButton(0));  // fingers alone are not the pointer (the window adds that)
+    in().MoveTouch(3, {520, 590});
+    Frame();
+    ASSERT_NE(in().FindTouch(3), nullptr);
+    EXPECT_EQ(in().FindTouch(3)->position, Vector2(520, 590));
+    EXPECT_FALSE(in().FindTouch(3)->began);
+    EXPECT_EQ(in().FindTouch(7)->position, Vector2(10, 20));
+    in().EndTouch(7, {12, 22});  // lifting one leaves the other down
+    Frame();
+    EXPECT_TRUE(in().FindTouch(7)->ended);
+    EXPECT_FALSE(in().FindTouch(3)->ended);
+    Frame();
+    EXPECT_EQ(in().FindTouch(7), nullptr);
+    ASSERT_EQ(in().touchCount(), 1);
+    EXPECT_EQ(in().GetTouch(0).id, 3);
+}
+
+TEST_F(InputTest, FingerEventsThatWouldBeLostWaitForTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::vector<InputEvent> events;
+        // Per frame: is finger 1 down (listed and not ended), and did it begin / end in that frame.
+        std::vector<Input::Touch> frames;
+    };
+    const Vector2 a(1, 1), b(2, 2);
+    const Case cases[] = {
+        {"tap inside one frame",
+         {InputEvent::TouchBegan(1, a), InputEvent::TouchEnded(1, b)},
+         {{1, a, true, false}, {1, b, false, true}}},
+        {"moved in the frame it landed",
+         {InputEvent::TouchBegan(1, a), InputEvent::TouchMoved(1, b)},
+         {{1, b, true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const InputEvent& e : c.events)
+            in().Queue(e);
+        for (const Input::Touch& want : c.frames) {
+            Frame();
+            const Input::Touch* t = in().FindTouch(1);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->position, want.position);
+            EXPECT_EQ(t->began, want.began);
+            EXPECT_EQ(t->ended, want.ended);
+        }
+        in().EndTouch(1, a);
+        Frames(3);
+        EXPECT_EQ(in().touchCount(), 0);
+    }
+    // Lifted and landed again within one frame: the landing is a new touch in the next frame.
+    in().BeginTouch(1, a);
+    Frame();
+    in().EndTouch(1, a);
+    in().BeginTouch(1, b);
+    Frame();
+    ASSERT_NE(in().FindTouch(1), nullptr);
+    EXPECT_TRUE(in().FindTouch(1)->ended);
+    Frame();
+    ASSERT_NE(in().FindTouch(1), nullptr);
+    EXPECT_TRUE(in().FindTouch(1)->began);
+    EXPECT_EQ(in().FindTouch(1)->position, b);
+}
+
+TEST_F(InputTest, StrayFingerEventsAndTooManyFingersAreIgnored) {
+    in().MoveTouch(4, {1, 1});
+    in().EndTouch(5, {1, 1});
+    Frame();
+    EXPECT_EQ(in().touchCount(), 0);
+    for (int id = 0; id < Input::kMaxTouches + 2; ++id)
+        in().BeginTouch(id, {1, 1});
+    Frame();
+    EXPECT_EQ(in().touchCount(), Input::kMaxTouches);
+    EXPECT_EQ(in().FindTouch(Input::kMaxTouches), nullptr);
+    in().ReleaseAll();  // after a pause no finger stays down
+    Frame();
+    Frame();
+    EXPECT_EQ(in().touchCount(), 0);
 }
 
 }  // namespace
