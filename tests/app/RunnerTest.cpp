@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "tests/app/RunnerFixture.h"
 
 using kosmara::app::PlayOptions;
@@ -72,6 +74,22 @@ TEST_F(RunnerTest, SkippingTheUnreadGuiDrawingPlaysAsDrawingEveryFrame) {
         EXPECT_NE(hudLines(skipping.out).find("[  10.00s] hud: Kills"), std::string::npos) << mission << "\n"
                                                                                            << skipping.out;
     }
+}
+
+// A front end stepping the run itself reads the GUI after each frame, so even a quiet run draws then.
+TEST_F(RunnerTest, AFrontEndSteppingTheRunGetsEveryFrameDrawn) {
+    PlayOptions o = Options("Mission1", 3);
+    o.quiet = true;
+    std::ostringstream out, err;
+    kosmara::app::Runner r(o, out, err);
+    ASSERT_EQ(r.Start(), 0) << err.str();
+    int frames = 0, drawn = 0;
+    while (r.Step()) {
+        ++frames;
+        drawn += !r.world()->gui().drawList().empty();
+    }
+    EXPECT_EQ(drawn, frames);
+    EXPECT_EQ(r.Finish(), 0) << err.str();
 }
 
 TEST_F(RunnerTest, ARecordedRunReplaysExactly) {
