@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCall.h"
+#include "game/Mainmeu.h"
 #include "kit/DamagePackage.h"
 #include "packages/joystick/TouchButton.h"
 #include "packages/joystick/TouchJoystick.h"
@@ -108,6 +109,59 @@ bool Controls::Apply(const InputEvent& e) {
                 }
             }
             return true;
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp: {
+            const auto key = engine::KeyFromName(e.name);
+            if (!key || *key == engine::Key::None) {
+                world_.log().Warning("input: no key named \"" + e.name + "\"");
+                return false;
+            }
+            if (e.kind == InputEvent::Kind::KeyDown)
+                input.PressKey(*key);
+            else
+                input.ReleaseKey(*key);
+            return true;
+        }
+        case InputEvent::Kind::MouseDown:
+            input.PressMouseButton(e.button);
+            return true;
+        case InputEvent::Kind::MouseUp:
+            input.ReleaseMouseButton(e.button);
+            return true;
+        case InputEvent::Kind::Scroll:
+            input.AddScroll(e.value);
+            return true;
+        case InputEvent::Kind::PadDown:
+        case InputEvent::Kind::PadUp: {
+            const auto b = engine::GamepadButtonFromName(e.name);
+            if (!b) {
+                world_.log().Warning("input: no gamepad button named \"" + e.name + "\"");
+                return false;
+            }
+            if (e.kind == InputEvent::Kind::PadDown)
+                input.PressGamepadButton(*b);
+            else
+                input.ReleaseGamepadButton(*b);
+            return true;
+        }
+        case InputEvent::Kind::PadAxis: {
+            const auto a = engine::GamepadAxisFromName(e.name);
+            if (!a) {
+                world_.log().Warning("input: no gamepad axis named \"" + e.name + "\"");
+                return false;
+            }
+            input.SetGamepadAxis(*a, e.value);
+            return true;
+        }
+        case InputEvent::Kind::Screen:
+            world_.screen().width = static_cast<int>(e.pointer.x);
+            world_.screen().height = static_cast<int>(e.pointer.y);
+            return true;
+        case InputEvent::Kind::MainMenu:
+            ToMainMenu(world_);
+            return true;
+        case InputEvent::Kind::End:
+            return true;  // the runner stops there
         case InputEvent::Kind::Damage: {
             std::vector<engine::SceneObject*> targets = world_.FindAllWithTag(e.name);
             for (engine::SceneObject* o : targets) {
@@ -118,6 +172,11 @@ bool Controls::Apply(const InputEvent& e) {
         }
     }
     return false;
+}
+
+void Controls::ToMainMenu(engine::World& world) {
+    Mainmeu::ResetActiveSceneName();
+    world.scenes().Load(0);
 }
 
 bool Controls::Press(const std::string& name, double until) {

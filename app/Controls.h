@@ -28,6 +28,8 @@ public:
     // Releases a hold started by Apply before its time (a "release" event; the bot lets go of fire).
     // A key matches by key, whatever the case of its name. False when nothing of that name is held.
     bool ReleaseHold(const std::string& name);
+    // Back to the main menu with no mission chosen (the pause menu's Main menu, a "mainMenu" event).
+    static void ToMainMenu(engine::World& world);
 
 private:
     struct Pending {

@@ -47,6 +47,17 @@ const std::vector<KindForm>& Forms() {
         {"axis", InputEvent::Kind::Axis, {"value", "for"}},
         {"pointer", InputEvent::Kind::Pointer, {"press"}},
         {"damage", InputEvent::Kind::Damage, {"tag"}},
+        {"keyDown", InputEvent::Kind::KeyDown, {}},
+        {"keyUp", InputEvent::Kind::KeyUp, {}},
+        {"mouseDown", InputEvent::Kind::MouseDown, {}},
+        {"mouseUp", InputEvent::Kind::MouseUp, {}},
+        {"scroll", InputEvent::Kind::Scroll, {}},
+        {"padDown", InputEvent::Kind::PadDown, {}},
+        {"padUp", InputEvent::Kind::PadUp, {}},
+        {"padAxis", InputEvent::Kind::PadAxis, {"value"}},
+        {"screen", InputEvent::Kind::Screen, {}},
+        {"mainMenu", InputEvent::Kind::MainMenu, {}},
+        {"end", InputEvent::Kind::End, {}},
     };
     return forms;
 }
@@ -64,7 +75,9 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
             form = &f;
             ++found;
         }
-    if (found != 1) return "an event needs exactly one of click, key, hold, release, axis, pointer, damage";
+    if (found != 1)
+        return "an event needs exactly one of click, key, hold, release, axis, pointer, damage, keyDown, "
+               "keyUp, mouseDown, mouseUp, scroll, padDown, padUp, padAxis, screen, mainMenu, end";
     e.kind = form->kind;
     // Every other field must be one this kind reads: a misplaced "for" or "value" would be ignored.
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -76,8 +89,9 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
         static const char* known[] = {"tag", "for", "value", "press"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* f) { return k == f; }) !=
             std::end(known))
-            return "\"" + k + "\" does not belong to " + (form->key[0] == 'a' ? "an " : "a ") + form->key +
-                   " event";
+            return "\"" + k + "\" does not belong to " +
+                   (std::string_view("aeiou").find(form->key[0]) != std::string_view::npos ? "an " : "a ") +
+                   form->key + " event";
         return "unknown key " + Shown(k);
     }
     auto needName = [&](const char* key) -> std::string {
@@ -85,6 +99,13 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
         if (!v.is_string() || v.get<std::string>().empty())
             return std::string("\"") + key + "\" must be a non-empty name";
         e.name = v.get<std::string>();
+        return {};
+    };
+    auto readValue = [&]() -> std::string {
+        if (!j.contains("value") || !IsNumber(j.at("value"))) return "\"value\" must be a number";
+        const double v = j.at("value").get<double>();
+        if (v < -1 || v > 1) return "\"value\" must be from -1 to 1, not " + Num(v);
+        e.value = static_cast<float>(v);
         return {};
     };
     auto readFor = [&](bool required) -> std::string {
@@ -105,12 +126,47 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
             return readFor(true);
         case InputEvent::Kind::Axis: {
             if (std::string err = needName("axis"); !err.empty()) return err;
-            if (!j.contains("value") || !IsNumber(j.at("value"))) return "\"value\" must be a number";
-            const double v = j.at("value").get<double>();
-            if (v < -1 || v > 1) return "\"value\" must be from -1 to 1, not " + Num(v);
-            e.value = static_cast<float>(v);
+            if (std::string err = readValue(); !err.empty()) return err;
             return readFor(false);
         }
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+        case InputEvent::Kind::PadDown:
+        case InputEvent::Kind::PadUp:
+            return needName(form->key);
+        case InputEvent::Kind::PadAxis:
+            if (std::string err = needName("padAxis"); !err.empty()) return err;
+            return readValue();
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp: {
+            const Json& b = j.at(form->key);
+            if (!b.is_number_integer() || b.get<int64_t>() < 0 || b.get<int64_t>() > 2)
+                return std::string("\"") + form->key + "\" must be a mouse button: 0 left, 1 right, 2 middle";
+            e.button = static_cast<int>(b.get<int64_t>());
+            return {};
+        }
+        case InputEvent::Kind::Scroll: {
+            const Json& n = j.at("scroll");
+            if (!IsNumber(n) || std::fabs(n.get<double>()) > 1e6)
+                return "\"scroll\" must be a number of notches";
+            e.value = n.get<float>();
+            return {};
+        }
+        case InputEvent::Kind::Screen: {
+            const Json& size = j.at("screen");
+            auto side = [](const Json& v) {
+                return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 16384;
+            };
+            if (!size.is_array() || size.size() != 2 || !side(size[0]) || !side(size[1]))
+                return "\"screen\" must be [width, height] in pixels, each from 1 to 16384";
+            e.pointer = engine::Vector2(size[0].get<float>(), size[1].get<float>());
+            return {};
+        }
+        case InputEvent::Kind::MainMenu:
+        case InputEvent::Kind::End:
+            if (!j.at(form->key).is_boolean() || !j.at(form->key).get<bool>())
+                return std::string("\"") + form->key + "\" must be true";
+            return {};
         case InputEvent::Kind::Pointer: {
             const Json& p = j.at("pointer");
             // Finite as floats too: 1e300 pixels would become an infinite position.
@@ -237,6 +293,12 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     return Parse(file.text, path, error);
 }
 
+double InputScript::EndTime() const {
+    for (const InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::End) return e.at;
+    return -1;
+}
+
 std::string InputScript::ToJson() const {
     std::string out = "[\n";
     for (size_t i = 0; i < events.size(); ++i) {
@@ -266,6 +328,40 @@ std::string InputScript::ToJson() const {
                 break;
             case InputEvent::Kind::Damage:
                 line += ", \"damage\": " + std::to_string(e.damage) + ", \"tag\": " + name;
+                break;
+            case InputEvent::Kind::KeyDown:
+                line += ", \"keyDown\": " + name;
+                break;
+            case InputEvent::Kind::KeyUp:
+                line += ", \"keyUp\": " + name;
+                break;
+            case InputEvent::Kind::MouseDown:
+                line += ", \"mouseDown\": " + std::to_string(e.button);
+                break;
+            case InputEvent::Kind::MouseUp:
+                line += ", \"mouseUp\": " + std::to_string(e.button);
+                break;
+            case InputEvent::Kind::Scroll:
+                line += ", \"scroll\": " + Num(e.value);
+                break;
+            case InputEvent::Kind::PadDown:
+                line += ", \"padDown\": " + name;
+                break;
+            case InputEvent::Kind::PadUp:
+                line += ", \"padUp\": " + name;
+                break;
+            case InputEvent::Kind::PadAxis:
+                line += ", \"padAxis\": " + name + ", \"value\": " + Num(e.value);
+                break;
+            case InputEvent::Kind::Screen:
+                line += ", \"screen\": [" + std::to_string(static_cast<int>(e.pointer.x)) + ", " +
+                        std::to_string(static_cast<int>(e.pointer.y)) + "]";
+                break;
+            case InputEvent::Kind::MainMenu:
+                line += ", \"mainMenu\": true";
+                break;
+            case InputEvent::Kind::End:
+                line += ", \"end\": true";
                 break;
         }
         line += "}";

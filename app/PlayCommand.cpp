@@ -55,7 +55,10 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
                    "without it the bot clicks the first mission (from the main menu only)")
         ->type_name("BUTTON")
         ->check(kNonEmpty);
-    cmd.add_option("--seconds", options->seconds, "Game seconds to run")->capture_default_str();
+    cmd.add_option("--seconds", options->seconds,
+                   "Game seconds to run (an input script with an end event runs until it by default)")
+        ->each([options](const std::string&) { options->secondsGiven = true; })
+        ->capture_default_str();
     cmd.add_option("--fps", options->fps, "Simulated frames per second")->capture_default_str();
     cmd.add_option("--seed", options->seed, "Seed of the world's random generator (0 to 2^64 - 1)")
         ->check(kSeed)
@@ -110,6 +113,10 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
   {"at": 3, "axis": "Vertical", "value": 0.5, "for": 2}  a joystick or input axis
   {"at": 4, "pointer": [960, 540], "press": true}        the pointer; a press, then a release: a click
   {"at": 5, "damage": 100000, "tag": "Player"}           ApplyDamage to every object with the tag
+Device events, as `view --record` writes them: {"keyDown": "UpArrow"}, {"keyUp": ...}, {"mouseDown": 1},
+  {"mouseUp": 1}, {"scroll": -1}, {"padDown": "A"}, {"padUp": ...}, {"padAxis": "LeftX", "value": 0.5},
+  {"screen": [1280, 720]}, {"mainMenu": true}, {"end": true} (the run stops there; without --seconds it
+  runs until then).
 Exit codes: 0 a completed run, 2 bad options or input file, 3 content that failed to load.)");
     play->callback([options, &exitCode] {
         Runner runner(*options, std::cout, std::cerr);

@@ -10,7 +10,8 @@ struct PlayOptions {
     std::string scene;             // empty: the main menu (build index 0)
     std::string mission;  // empty: the bot (if any) clicks the first mission button, unless `scene` is set
     double seconds = 60;  // game seconds to run
-    int fps = 60;         // simulated frames per second
+    bool secondsGiven = false;  // --seconds was given (a script's end event decides otherwise)
+    int fps = 60;               // simulated frames per second
     uint64_t seed = 1;
     std::string pilot = "bot";  // "bot" or "none"
     std::string inputFile;

@@ -119,6 +119,7 @@ struct Runner::Session {
     // keeps rounding in the float frame length from adding a frame.
     double played = 0;
     double stopAt = 0;
+    double scriptEnd = -1;  // the script's end event, or negative
     FrameStats frameMs;
     double nextHud = 1e300;
     // The GUI's draw list is read by a front end's frames and by HUD lines only; with no front end,
@@ -297,7 +298,9 @@ int Runner::SetUp() {
     s.missionChosen = !s.missionButton.empty() ? false : !s.useBot || s.namedScene;
     s.recording = !options_.recordFile.empty();
     s.dt = 1.0f / static_cast<float>(options_.fps);
-    s.stopAt = options_.seconds * (1 - 1e-6);
+    // A script that ends ("end": a closed window) runs until then unless --seconds says otherwise.
+    s.scriptEnd = script_.EndTime();
+    s.stopAt = (s.scriptEnd >= 0 && !options_.secondsGiven ? s.scriptEnd + 1 : options_.seconds) * (1 - 1e-6);
     s.nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
     s.wallStart = world.time().realtimeSinceStartup();
 
@@ -322,11 +325,30 @@ bool Runner::Step() {
     s.going = false;
     if (!(s.played < s.stopAt)) return false;
     const int64_t i = s.frame;
-    if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) return false;
     const engine::Time& time = world.time();
-    const double end = time.nowPrecise() + std::min(s.dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
-    ApplyInput(end);
-    s.drewFrame = !s.skipUnreadDrawing || (!options_.quiet && (s.hudLate || end + 1e-9 >= s.nextHud));
+    // The game time this frame will reach.
+    auto frameTime = [&] {
+        return time.nowPrecise() + std::min(s.dt, time.maxDelta()) * std::max(time.timeScale, 0.0f);
+    };
+    if (hooks_.beforeFrame && !hooks_.beforeFrame(world, i)) {
+        // Stopped from outside (a closed window): a replay of the record stops at the same frame.
+        if (s.recording) {
+            InputEvent end;
+            end.kind = InputEvent::Kind::End;
+            end.at = frameTime();
+            recorded_.events.push_back(end);
+        }
+        return false;
+    }
+    const double now = frameTime();
+    for (InputEvent& e : live_) {
+        e.at = now;
+        recorded_.events.push_back(std::move(e));
+    }
+    live_.clear();
+    if (s.scriptEnd >= 0 && s.scriptEnd <= now + 1e-9) return false;
+    ApplyInput(now);
+    s.drewFrame = !s.skipUnreadDrawing || (!options_.quiet && (s.hudLate || now + 1e-9 >= s.nextHud));
     world.gui().SetDrawing(s.drewFrame);
 
     const double t0 = time.realtimeSinceStartup();
@@ -484,6 +506,10 @@ int Runner::WriteOutputs() {
         return 128 + signal;
     }
     return s.code;
+}
+
+void Runner::RecordLive(InputEvent e) {
+    if (!options_.recordFile.empty()) live_.push_back(std::move(e));
 }
 
 void Runner::PauseSound(bool paused) {

@@ -55,6 +55,9 @@ public:
     void SetHooks(RunnerHooks hooks) { hooks_ = std::move(hooks); }
     // Holds the run's sound while a front end is paused between frames.
     void PauseSound(bool paused);
+    // Live input a front end fed the world before the coming frame (from beforeFrame), for the record:
+    // it is stamped with that frame's time and kept only when the run writes its record.
+    void RecordLive(InputEvent e);
 
 private:
     struct Session;  // what lives from Start to Finish: the world, its controls, the frame clock
@@ -88,6 +91,7 @@ private:
     RunSummary summary_;
     InputScript script_;
     InputScript recorded_;
+    std::vector<InputEvent> live_;  // from RecordLive, waiting for the coming frame's time
     RunnerHooks hooks_;
     std::unique_ptr<Session> session_;
     int startCode_ = -1;  // Start's result; -1 before Start

@@ -1,6 +1,8 @@
 // Names an input script may use, gathered from the input service and the content.
 #include "app/ScriptNames.h"
 
+#include "engine/input/Gamepad.h"
+
 #include "app/ContentFiles.h"
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
@@ -93,7 +95,25 @@ std::string ScriptNames::Problem(const InputEvent& e) const {
         case InputEvent::Kind::Damage:
             if (tags.count(e.name)) return {};
             return "no object of the content has the tag " + Shown(e.name);
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            if (IsKey(e.name)) return {};
+            return "no key named " + Shown(e.name) + " (names like \"Escape\", \"A\", \"LeftShift\", \"F1\")";
+        case InputEvent::Kind::PadDown:
+        case InputEvent::Kind::PadUp:
+            if (engine::GamepadButtonFromName(e.name)) return {};
+            return "no gamepad button named " + Shown(e.name) + " (\"A\", \"B\", \"Start\", \"DPadUp\", ...)";
+        case InputEvent::Kind::PadAxis:
+            if (engine::GamepadAxisFromName(e.name)) return {};
+            return "no gamepad axis named " + Shown(e.name) +
+                   " (\"LeftX\", \"LeftY\", \"RightTrigger\", ...)";
         case InputEvent::Kind::Pointer:
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp:
+        case InputEvent::Kind::Scroll:
+        case InputEvent::Kind::Screen:
+        case InputEvent::Kind::MainMenu:
+        case InputEvent::Kind::End:
             return {};
     }
     return {};

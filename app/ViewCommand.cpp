@@ -13,9 +13,11 @@
 #include <memory>
 #include <thread>
 
+#include "app/Controls.h"
 #include "app/EffectOptions.h"
 #include "app/FramePacer.h"
 #include "app/FrameSize.h"
+#include "app/LiveRecorder.h"
 #include "app/PauseMenu.h"
 #include "app/PlayCommand.h"
 #include "app/Runner.h"
@@ -24,7 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/DrawCommand.h"
 #include "engine/input/Input.h"
-#include "game/Mainmeu.h"
+#include "kit/QuitRequest.h"
 #include "packages/joystick/DesktopControls.h"
 #include "viewer/Viewer.h"
 #include "viewer/Window.h"
@@ -109,6 +111,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
     };
     FramePacer pacer(1.0 / play.fps);
     PauseMenu menu;
+    LiveRecorder recorder;  // what the window feeds, for --record
     bool stop = false, paused = false, overlay = false, hadFocus = false;
     bool shotPending = false, timedShotTaken = false;
     bool shotsFailed = false;          // after one screenshot could not be written no more are tried
@@ -167,11 +170,14 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
                     case PauseMenu::Action::Resume:
                         setPaused(world, false);
                         break;
-                    case PauseMenu::Action::MainMenu:
-                        Mainmeu::ResetActiveSceneName();
-                        world.scenes().Load(0);
+                    case PauseMenu::Action::MainMenu: {
+                        Controls::ToMainMenu(world);
+                        InputEvent back;  // a replay goes back there too
+                        back.kind = InputEvent::Kind::MainMenu;
+                        runner.RecordLive(back);
                         setPaused(world, false);
                         break;
+                    }
                     case PauseMenu::Action::Quit:
                         stop = true;
                         break;
@@ -191,6 +197,7 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
     RunnerHooks hooks;
     hooks.started = [&](engine::World& world) {
         resize(world);
+        recorder.Started(world);
         menu.SetHelp(joystick::DesktopControls::Of(world).bindings());
     };
     hooks.beforeFrame = [&](engine::World& world, int64_t) {
@@ -201,17 +208,20 @@ int RunView(const PlayOptions& play, const ViewOptions& v) {
         if (e.focusLost && hadFocus) setPaused(world, true);
         pauseLoop(world);
         if (stop) return false;
+        recorder.BeforeFrame(world, runner);
         const double wait = pacer.WaitBefore(wallNow());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         return true;
     };
     hooks.afterFrame = [&](engine::World& world, int64_t) {
+        recorder.FrameEnded(world);
         const double game = world.time().nowPrecise();
         if (v.screenshotAfter > 0 && !timedShotTaken && game >= v.screenshotAfter) {
             shotPending = true;
             timedShotTaken = true;
         }
         if (v.closeAfter > 0 && game >= v.closeAfter) stop = true;
+        if (QuitRequest::Of(world).requested()) stop = true;  // the main menu's Quit
         if (joystick::DesktopControls::Of(world).CommandDown("pause")) setPaused(world, true);
         const double now = wallNow();
         if (!pacer.DrawAfter(now) && !shotPending) return;

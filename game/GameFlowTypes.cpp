@@ -2,6 +2,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/AdmobAdsCalling.h"
 #include "game/GameManager.h"
+#include "game/GameOverScore.h"
 #include "game/GameTypes.h"
 #include "game/GameUI.h"
 #include "game/LoadGameSceneWithPrefab.h"
@@ -19,6 +20,7 @@ void RegisterGameFlowTypes(engine::TypeRegistry& r) {
     r.Register<GameManager>("GameManager")
         .Method("AddScore", &GameManager::AddScore)
         .Method("GameOver", &GameManager::GameOver);
+    r.Register<GameOverScore>("GameOverScore");
     r.Register<GameUI>("GameUI")
         .Method("RestartGame", &GameUI::RestartGame)
         .Method("ReturnMainMenu", &GameUI::ReturnMainMenu);

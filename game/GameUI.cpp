@@ -89,8 +89,8 @@ void GameUI::DrawHud() {
         return;
     }
     const WeaponLauncher& launcher = *current;
-    const float W = static_cast<float>(w.screen().width);
-    const float H = static_cast<float>(w.screen().height);
+    const float W = gui.width();  // the GUI's scaled units, so the weapon stays in the corner
+    const float H = gui.height();
     if (launcher.Icon) gui.DrawTexture(Rect(W - 100, H - 100, 80, 80), launcher.Icon.get());
 
     label.alignment = TextAnchor::UpperRight;

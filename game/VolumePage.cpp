@@ -30,7 +30,7 @@ void VolumePage::Change(const char* key, float by) {
 
 void VolumePage::Row(float top, const char* title, const char* key, const char* label, bool& up, bool& down) {
     engine::Gui& gui = world().gui();
-    const float left = static_cast<float>(world().screen().width) - 520.0f;
+    const float left = gui.width() - 520.0f;
     char text[48];
     std::snprintf(text, sizeof text, "%s  %d %%", title,
                   static_cast<int>(std::lround(Read(world().settings(), key) * 100.0f)));
@@ -41,7 +41,7 @@ void VolumePage::Row(float top, const char* title, const char* key, const char* 
 
 void VolumePage::OnGui() {
     engine::Gui& gui = world().gui();
-    const float w = static_cast<float>(world().screen().width);
+    const float w = gui.width();
     if (gui.Button(engine::Rect(w - 180, 20, 160, 50), open ? "Close" : "Sound")) Toggle();
     if (!open) return;
     gui.Box(engine::Rect(w - 540, 90, 520, 200), "Sound");

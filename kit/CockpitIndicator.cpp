@@ -34,6 +34,7 @@ void CockpitIndicator::OnGui() {
     if (!cam) return;
     const float width = static_cast<float>(w.screen().width);
     const float height = static_cast<float>(w.screen().height);
+    const float k = gui.scale();  // projected points are screen pixels; the GUI draws in its own units
     static const engine::GuiStyle crossStyle = CentredStyle(0);
     static const engine::GuiStyle distanceStyle = CentredStyle(14);
 
@@ -49,7 +50,7 @@ void CockpitIndicator::OnGui() {
     const engine::Vector3 aim = projection.WorldToScreenPoint(ownPosition + own.forward() * AimDistance);
     if (onScreen(aim)) {
         const float h = CrosshairSize * 0.5f;
-        const engine::Rect r{aim.x - h, aim.y - h, CrosshairSize, CrosshairSize};
+        const engine::Rect r{aim.x / k - h, aim.y / k - h, CrosshairSize, CrosshairSize};
         if (Crosshair)
             gui.DrawTexture(r, Crosshair.get());
         else
@@ -66,8 +67,10 @@ void CockpitIndicator::OnGui() {
                 if (o.transform().IsChildOf(own)) return;
                 const float sqr = (pos - ownPosition).SqrMagnitude();
                 if (sqr > maxSqr) return;
-                const engine::Vector3 p = projection.WorldToScreenPoint(pos);
+                engine::Vector3 p = projection.WorldToScreenPoint(pos);
                 if (!onScreen(p)) return;
+                p.x /= k;
+                p.y /= k;
                 const engine::Rect r{p.x - half, p.y - half, MarkerSize, MarkerSize};
                 if (TargetMarker)
                     gui.DrawTexture(r, TargetMarker.get());

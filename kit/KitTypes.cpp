@@ -9,6 +9,7 @@
 #include "kit/EnemySpawner.h"
 #include "kit/KitBullet.h"
 #include "kit/KitMissile.h"
+#include "kit/QuitGame.h"
 #include "kit/Radar.h"
 #include "kit/RadarBlip.h"
 #include "kit/ViewSwitcher.h"
@@ -39,4 +40,5 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
         .Method("SwitchCamera", &ViewSwitcher::SwitchCamera)
         .Method("NextCamera", &ViewSwitcher::NextCamera);
     r.Register<CursorLock>("CursorLock").Method("SetLocked", &CursorLock::SetLocked);
+    r.Register<QuitGame>("QuitGame").Method("Quit", &QuitGame::Quit);
 }

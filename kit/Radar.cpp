@@ -10,9 +10,10 @@
 #include "kit/TargetIndex.h"
 
 engine::Vector2 Radar::ScreenCenter() const {
-    const engine::Screen& s = world().screen();
-    return {Center.x < 0 ? static_cast<float>(s.width) + Center.x : Center.x,
-            Center.y < 0 ? static_cast<float>(s.height) + Center.y : Center.y};
+    // In the GUI's units: a centre given from the right or bottom edge stays that far from it.
+    const engine::Gui& gui = world().gui();
+    return {Center.x < 0 ? gui.width() + Center.x : Center.x,
+            Center.y < 0 ? gui.height() + Center.y : Center.y};
 }
 
 engine::Rect Radar::CircleRect() const {

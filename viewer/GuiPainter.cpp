@@ -115,9 +115,11 @@ void GuiPainter::Command(const engine::DrawCommand& c, TextureCache& textures, u
             break;
         case DrawKind::Button:
         case DrawKind::UiButton:
-            // `on`: under the pointer (the pause menu lights its buttons so).
-            Fill(r, c.on ? Color(0.26f, 0.34f, 0.48f, 0.92f) : Color(0.16f, 0.19f, 0.26f, 0.85f));
-            Frame(r, Color(0.7f, 0.75f, 0.85f, 0.8f), 2 * k);
+            // `on`: under the pointer, lighter; `held`: pressed there, lighter still with a bright rim.
+            Fill(r, c.held ? Color(0.36f, 0.50f, 0.70f, 0.95f)
+                    : c.on ? Color(0.26f, 0.34f, 0.48f, 0.92f)
+                           : Color(0.16f, 0.19f, 0.26f, 0.85f));
+            Frame(r, c.held ? Color(0.55f, 0.9f, 1.0f, 1.0f) : Color(0.7f, 0.75f, 0.85f, 0.8f), 2 * k);
             Text(r, c.text, c.style, 18, k);
             break;
         case DrawKind::Toggle:

@@ -294,7 +294,7 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
         }
     } input{feed ? &live : nullptr};
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!XErrorTrap::windowGone() && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 out.quit = true;
@@ -370,7 +370,7 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (auto a = PadAxisOf(e.caxis.axis))
-                    input.SetGamepadAxis(*a, static_cast<float>(e.caxis.value) / 32767.0f);
+                    input.SetGamepadAxis(*a, std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f));
                 break;
             case SDL_MOUSEWHEEL:
                 input.AddScroll(static_cast<float>(e.wheel.y));
@@ -405,6 +405,7 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
                 break;
         }
     }
+    out.quit |= XErrorTrap::windowGone();  // lost while polling
     out.pointerX = pointerX_;
     out.pointerY = pointerY_;
     return out;

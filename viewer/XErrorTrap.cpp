@@ -28,6 +28,18 @@ int OnXError(Display* display, XErrorEvent* e) {
     std::fprintf(stderr, "kosmara view: X error: %s (request %d)\n", text, e->request_code);
     return 0;
 }
+
+// The connection itself is gone (the window manager or `xdotool windowkill` killed the client). Xlib
+// then calls exit() unless an exit handler returns; every later call on the display does nothing.
+int OnIOError(Display*) {
+    if (!g_gone) std::fprintf(stderr, "kosmara view: the X connection was closed; ending the run\n");
+    g_gone = true;
+    return 0;
+}
+
+void OnIOErrorExit(Display*, void*) {
+    g_gone = true;
+}
 #endif
 
 }  // namespace
@@ -36,7 +48,10 @@ void XErrorTrap::Install(SDL_Window* window) {
 #if KOSMARA_X11
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
-    if (SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11) XSetErrorHandler(OnXError);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnIOError);
+    XSetIOErrorExitHandler(wm.info.x11.display, OnIOErrorExit, nullptr);
 #else
     (void)window;
 #endif

@@ -93,6 +93,13 @@ std::shared_ptr<const AudioClipData> DecodeUncached(const std::filesystem::path&
         why = "is longer than ten minutes";
         return nullptr;
     }
+    // Within ten minutes at most 192000 x 2 x 600 samples, so the product does not overflow.
+    if (static_cast<uintmax_t>(info.frames) * static_cast<uintmax_t>(info.channels) * sizeof(short) >
+        AudioClipFile::kMaxDecodedBytes) {
+        why = "decodes to more than " + std::to_string(AudioClipFile::kMaxDecodedBytes >> 20) +
+              " MiB of samples";
+        return nullptr;
+    }
     auto data = std::make_shared<AudioClipData>();
     data->frequency = info.samplerate;
     data->channels = info.channels;

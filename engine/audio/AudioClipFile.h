@@ -13,6 +13,9 @@ class AudioClipFile {
 public:
     static constexpr uintmax_t kMaxFileBytes = 64u << 20;
     static constexpr double kMaxSeconds = 600;  // ten minutes of sound is far past any game clip
+    // Decoded samples are kept for the process: a small compressed file (or a header that lies) may
+    // not make them larger than the largest file read.
+    static constexpr uintmax_t kMaxDecodedBytes = kMaxFileBytes;
 
     // The file `root`/sounds/`path`, if it is a regular file inside that folder; else false and why.
     static bool Resolve(const std::filesystem::path& root, std::string_view path, std::filesystem::path& file,

@@ -219,6 +219,14 @@ std::string JsonText::CleanError(const char* what) {
     return CleanMessage(what);
 }
 
+std::optional<int64_t> JsonText::Whole(const Json& v, int64_t min, int64_t max) {
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    const auto i = v.get<int64_t>();
+    if (i < min || i > max) return std::nullopt;
+    return i;
+}
+
 std::string JsonText::Describe(const Json& v) {
     switch (v.type()) {
         case Json::value_t::null:

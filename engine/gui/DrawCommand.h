@@ -47,7 +47,8 @@ struct DrawCommand {
     Ref<Texture2D> texture;  // Texture
     ScaleMode scaleMode = ScaleMode::StretchToFill;
     GuiStyle style;       // the style at the moment of drawing
-    bool on = false;      // toggles
+    bool on = false;      // toggles: checked; buttons: under the pointer
+    bool held = false;    // buttons: pressed and still under the pointer
     float value = 0;      // sliders
     ObjectId source;      // UI controls: the component that drew it
     const char* id = "";  // the DrawId it was drawn with; empty when none

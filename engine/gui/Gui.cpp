@@ -13,17 +13,35 @@ Gui::Gui(World& world) : world_(world), default_(std::make_unique<GuiSkin>()) {
 
 Gui::~Gui() = default;
 
+// The reference height of the immediate-mode GUI's units.
+constexpr float kGuiHeight = UiCanvas::kReferenceHeight;
+
+float Gui::scale() const {
+    const float h = static_cast<float>(world_.screen().height);
+    return h > 0 ? h / kGuiHeight : 1;  // no screen yet: unscaled
+}
+
+float Gui::width() const {
+    return static_cast<float>(world_.screen().width) / scale();
+}
+
+float Gui::height() const {
+    return static_cast<float>(world_.screen().height) / scale();
+}
+
 void Gui::RunPasses() {
     Input& input = world_.input();
     if (underlay_) underlay_->Process();
+    scale_ = scale();
+    const auto toGui = [this](Vector2 p) { return Vector2(p.x / scale_, p.y / scale_); };
 
     GuiEvent e;
-    e.mousePosition = input.mousePosition();
+    e.mousePosition = toGui(input.mousePosition());
     e.type = GuiEventType::Layout;
     Pass(e);
     for (const InputEvent& ie : input.frameEvents()) {
         GuiEvent pe;
-        pe.mousePosition = ie.position;
+        pe.mousePosition = toGui(ie.position);
         pe.button = ie.button;
         pe.key = ie.key;
         if (ie.kind == InputEventKind::PointerPress)
@@ -34,13 +52,13 @@ void Gui::RunPasses() {
             pe.type = GuiEventType::KeyDown;
         else
             continue;
-        if (pe.type == GuiEventType::KeyDown) pe.mousePosition = input.mousePosition();
+        if (pe.type == GuiEventType::KeyDown) pe.mousePosition = toGui(input.mousePosition());
         Pass(pe);
     }
     recording_.clear();
     canvas_ = UiCanvas::For(world_.screen());
     e.type = GuiEventType::Repaint;
-    e.mousePosition = input.mousePosition();
+    e.mousePosition = toGui(input.mousePosition());
     Pass(e);
     drawList_.swap(recording_);
 }
@@ -109,7 +127,8 @@ void Gui::Label(const Rect& rect, std::string_view text) {
 DrawCommand& Gui::RecordText(DrawKind kind, const Rect& rect, std::string_view text, const GuiStyle& style) {
     DrawCommand& c = recording_.emplace_back();
     c.kind = kind;
-    c.rect = rect;
+    c.rect = ToScreen(rect);
+    c.scale = scale_;
     c.text = text;
     c.style = style;
     return c;
@@ -128,8 +147,13 @@ void Gui::Box(const Rect& rect, std::string_view text) {
 }
 
 bool Gui::Button(const Rect& rect, std::string_view text) {
+    const int id = nextId_ + 1;  // the id Clickable gives it
     const bool clicked = Clickable(rect);
-    if (Drawing()) RecordText(DrawKind::Button, rect, text, skin().button);
+    if (Drawing()) {
+        DrawCommand& c = RecordText(DrawKind::Button, rect, text, skin().button);
+        c.on = rect.Contains(event_.mousePosition);
+        c.held = c.on && hot_ == id;
+    }
     return clicked;
 }
 
@@ -143,7 +167,8 @@ void Gui::DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode
     if (!Drawing() || !texture) return;
     DrawCommand c;
     c.kind = DrawKind::Texture;
-    c.rect = rect;
+    c.rect = ToScreen(rect);
+    c.scale = scale_;
     c.texture = Ref<Texture2D>(const_cast<Texture2D*>(texture));
     c.scaleMode = mode;
     recording_.push_back(std::move(c));

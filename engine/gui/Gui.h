@@ -64,6 +64,17 @@ public:
 
     // True in a repaint pass whose draw list is kept; code that only draws can skip its work otherwise.
     bool Drawing() const { return drawing_ && event_.type == GuiEventType::Repaint; }
+    // The immediate-mode GUI is laid out in units of a screen 1080 high: on a screen of another height
+    // everything it draws is scaled by height / 1080, so a HUD reads the same at 800x600 and at 4K.
+    // width() and height() are the screen in those units (height() is 1080 on any screen): items
+    // placed from the right or bottom edge use them to stay at the edge.
+    float scale() const;
+    float width() const;
+    float height() const;
+    // A rectangle in screen pixels (a projected point, a UI canvas rectangle) in GUI units.
+    Rect FromScreen(const Rect& r) const {
+        return {r.x / scale_, r.y / scale_, r.width / scale_, r.height / scale_};
+    }
 
     // The skin in use in this pass.
     GuiSkin& skin();
@@ -81,6 +92,9 @@ public:
     void Record(DrawCommand command);
 
 private:
+    Rect ToScreen(const Rect& r) const {
+        return {r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
+    }
     // Appends a text command of the repaint pass (callers check the pass).
     DrawCommand& RecordText(DrawKind kind, const Rect& rect, std::string_view text, const GuiStyle& style);
     struct LayoutControl {
@@ -105,6 +119,7 @@ private:
     std::vector<DrawCommand> recording_, drawList_;
     UiCanvas canvas_;  // of the repaint pass: where UI controls' commands go on the screen
     bool drawing_ = true;
+    float scale_ = 1;  // screen pixels per GUI unit, taken from the screen at the start of the passes
 };
 
 }  // namespace engine

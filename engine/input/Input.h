@@ -100,6 +100,8 @@ public:
 
     // ---- Driving (queued; applied at the next BeginFrame)
     void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
+    // What is queued for the next frame, in order (a front end records its live input from it).
+    const std::vector<InputEvent>& queued() const { return queue_; }
     void PressKey(Key key) { Queue(InputEvent::KeyPressed(key)); }
     void ReleaseKey(Key key) { Queue(InputEvent::KeyReleased(key)); }
     void PressMouseButton(int button) { Queue(InputEvent::PointerPressed(button)); }

@@ -136,9 +136,9 @@ InputConfig::Button ParseButton(const json& j, const std::string& loc, std::set<
         } else if (field == "pointerButtons") {
             if (!v.is_array()) Fail(l, "expected a list of pointer buttons 0-2, got " + KindOf(v));
             for (size_t i = 0; i < v.size(); ++i) {
-                if (!v[i].is_number_integer() || v[i].get<int64_t>() < 0 || v[i].get<int64_t>() > 2)
-                    Fail(l + "/" + std::to_string(i), "expected a pointer button 0, 1 or 2");
-                b.pointerButtons.push_back(v[i].get<int>());
+                const auto button = JsonText::Whole(v[i], 0, 2);
+                if (!button) Fail(l + "/" + std::to_string(i), "expected a pointer button 0, 1 or 2");
+                b.pointerButtons.push_back(static_cast<int>(*button));
             }
         } else {
             Fail(l, "unknown field (buttons have name, keys, pointerButtons)");

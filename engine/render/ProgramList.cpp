@@ -2,6 +2,7 @@
 #include "engine/render/ProgramList.h"
 
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/data/ErrorList.h"
 #include "engine/data/JsonFile.h"
@@ -37,8 +38,15 @@ Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file,
         errors.At("", "expected {\"default\": NAME, \"programs\": [...], \"shaders\": {...}}");
         return errors.Take();
     }
+    // Every program is compiled when the viewer starts, so a list far beyond any real one is refused.
+    if (doc["programs"].size() > kMaxPrograms)
+        errors.At("/programs", "more than " + std::to_string(kMaxPrograms) + " programs");
+    if (doc["shaders"].size() > kMaxShaders)
+        errors.At("/shaders", "more than " + std::to_string(kMaxShaders) + " shader names");
+    if (!errors.empty()) return errors.Take();
     ProgramList list;
     const Json& programs = doc["programs"];
+    std::unordered_map<std::string, size_t> listed;  // program name -> its index
     for (size_t i = 0; i < programs.size(); ++i) {
         const Json& p = programs[i];
         const std::string at = "/programs/" + std::to_string(i);
@@ -49,6 +57,10 @@ Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file,
         Program info;
         info.name = p["name"].get<std::string>();
         const size_t before = errors.size();
+        // One name, one program: a second would be compiled and then never drawn with.
+        if (auto [it, fresh] = listed.emplace(info.name, i); !fresh)
+            errors.At(at + "/name", "program \"" + info.name + "\" is listed already (/programs/" +
+                                        std::to_string(it->second) + ")");
         auto text = [&](const char* key, const char* fallback) -> std::string {
             if (!p.contains(key)) return fallback;
             if (!p[key].is_string()) {
@@ -78,10 +90,11 @@ Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file,
         info.queue = info.blend == Blend::Opaque ? 2000 : 3000;
         if (p.contains("queue")) {
             const Json& q = p["queue"];
-            if (!q.is_number_integer() || q.get<int64_t>() < -100000 || q.get<int64_t>() > 100000)
-                errors.At(at + "/queue", "expected a whole number, got " + JsonText::Describe(q));
+            if (auto n = JsonText::Whole(q, -100000, 100000))
+                info.queue = static_cast<int>(*n);
             else
-                info.queue = q.get<int>();
+                errors.At(at + "/queue",
+                          "expected a whole number from -100000 to 100000, got " + JsonText::Describe(q));
         }
         // A program may share the source files of another, with its own #defines.
         info.source = info.name;
@@ -114,11 +127,8 @@ Result<ProgramList> ProgramList::Read(const Json& doc, const std::string& file,
         }
         list.programs.push_back(std::move(info));
     }
-    auto known = [&](const std::string& name) {
-        for (const Program& p : list.programs)
-            if (p.name == name) return true;
-        return false;
-    };
+    // Only consulted while nothing failed, when every listed name read as a program.
+    auto known = [&](const std::string& name) { return listed.count(name) != 0; };
     list.fallback = doc["default"].get<std::string>();
     if (errors.empty() && !known(list.fallback))
         errors.At("/default", "no program \"" + list.fallback + "\"");

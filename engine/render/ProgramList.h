@@ -3,6 +3,7 @@
 // with. Read here, so the content check and the viewer refuse a broken list with the same located
 // error; the viewer compiles what it lists.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -32,6 +33,8 @@ struct ProgramList {
     };
 
     static constexpr const char* kFile = "shaders/programs.json";
+    static constexpr size_t kMaxPrograms = 1000;
+    static constexpr size_t kMaxShaders = 10000;
 
     std::vector<Program> programs;
     std::string fallback;                                      // the "default" program's name

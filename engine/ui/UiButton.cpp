@@ -24,6 +24,8 @@ void UiButton::Draw(Gui& gui) {
     c.rect = rect;
     c.text = text;
     c.style = gui.skin().button;
+    c.on = hovered();
+    c.held = held();
     c.source = id();
     gui.Record(std::move(c));
 }

@@ -27,6 +27,10 @@ class UiControl : public Behaviour {
     bool receivesPointer() const { return isPointerTarget() && interactable && isActiveAndEnabled(); }
     // Texts only show; they never take the pointer from what lies beneath.
     virtual bool isPointerTarget() const { return true; }
+    // For drawing: the pointer is over it (and it is the topmost control there), and it holds the press
+    // that began on it. Set by UiPointer before each repaint.
+    bool hovered() const { return hovered_; }
+    bool held() const { return held_; }
 
     // Pointer routing (UiPointer): a press inside, moves while pressed, the release (over: released
     // on this control).
@@ -54,6 +58,11 @@ public:
 protected:
     // "UiButton on 'Restart' onClick", the prefix of binding problems.
     std::string Where(const char* eventName) const;
+
+private:
+    friend class UiPointer;
+    bool hovered_ = false;
+    bool held_ = false;
 };
 
 }  // namespace engine

@@ -10,13 +10,21 @@
 
 namespace engine {
 
+namespace {
+
+// Whether `u`, met after `best` in creation order, takes the pointer at `p` from it: a later control
+// with the same sortingOrder lies on top.
+bool TakesPointer(const UiControl* u, const UiControl* best, Vector2 p) {
+    return u->receivesPointer() && u->rect.Contains(p) && (!best || u->sortingOrder >= best->sortingOrder);
+}
+
+}  // namespace
+
 UiControl* UiPointer::TopmostAt(Vector2 p) const {
     UiControl* best = nullptr;
-    // Creation order: a later control with the same sortingOrder lies on top.
     world_.ForEachOfType(UiControl::StaticType(), false, [&](Component* c) {
         auto* u = static_cast<UiControl*>(c);
-        if (!u->receivesPointer() || !u->rect.Contains(p)) return;
-        if (!best || u->sortingOrder >= best->sortingOrder) best = u;
+        if (TakesPointer(u, best, p)) best = u;
     });
     return best;
 }
@@ -51,16 +59,25 @@ void UiPointer::Process() {
 }
 
 void UiPointer::Draw(Gui& gui) {
+    // The mouse's place on the canvas, for the controls' hover and pressed looks.
+    const Vector2 pointer = UiCanvas::For(world_.screen()).ToCanvas(world_.input().mousePosition());
+    UiControl* over = nullptr;
     order_.clear();
-    world_.ForEachOfType(UiControl::StaticType(), false, [this](Component* c) {
+    world_.ForEachOfType(UiControl::StaticType(), false, [&](Component* c) {
         auto* u = static_cast<UiControl*>(c);
-        if (u->isActiveAndEnabled()) order_.push_back(u);
+        if (!u->isActiveAndEnabled()) return;
+        order_.push_back(u);
+        if (TakesPointer(u, over, pointer)) over = u;
     });
     std::stable_sort(order_.begin(), order_.end(), [](const UiControl* a, const UiControl* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    for (UiControl* u : order_)
+    UiControl* held = pressed_.get();
+    for (UiControl* u : order_) {
+        u->hovered_ = u == over;
+        u->held_ = u == held && u == over;
         u->Draw(gui);
+    }
 }
 
 }  // namespace engine

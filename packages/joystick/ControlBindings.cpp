@@ -150,8 +150,8 @@ ControlBindings ControlBindings::Parse(std::string_view text, const std::string&
                 });
             } else if (k == "mouse") {
                 list([&](const Json& e, const std::string& p) {
-                    if (e.is_number_integer() && e.get<int64_t>() >= 0 && e.get<int64_t>() <= 2)
-                        b.mouseButtons.push_back(e.get<int>());
+                    if (auto button = engine::JsonText::Whole(e, 0, 2))
+                        b.mouseButtons.push_back(static_cast<int>(*button));
                     else
                         errors.push_back(At(file, p, "a mouse button is 0 (left), 1 (right) or 2 (middle)"));
                 });

@@ -51,7 +51,7 @@ void TouchButton::OnGui() {
     engine::Gui& gui = world().gui();
     if (gui.Event() != engine::GuiEventType::Repaint) return;
     if (DesktopControls::Of(world()).lastDevice() != DesktopControls::Device::Pointer) return;
-    const engine::Rect r = engine::UiCanvas::For(world().screen()).ToScreen(area);
+    const engine::Rect r = gui.FromScreen(engine::UiCanvas::For(world().screen()).ToScreen(area));
     if (sprite) {
         // A round sprite keeps its shape in a wide area; drawn twice it is more opaque while held.
         gui.DrawTexture(r, sprite.get(), engine::ScaleMode::ScaleToFit);

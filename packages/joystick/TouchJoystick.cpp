@@ -85,20 +85,20 @@ void TouchJoystick::OnGui() {
     const Vector2 c = area.center();
     if (baseSprite && knobSprite) {
         // A round base and knob keep their shape on a wide stick: the knob travels the long side.
-        gui.DrawTexture(canvas.ToScreen(area), baseSprite.get());
+        gui.DrawTexture(gui.FromScreen(canvas.ToScreen(area)), baseSprite.get());
         const float k = std::min(area.width, area.height) / 3;
         const engine::Rect knob(c.x + value_.x * (area.width - k) * 0.5f - k * 0.5f,
                                 c.y - value_.y * (area.height - k) * 0.5f - k * 0.5f, k, k);
-        gui.DrawTexture(canvas.ToScreen(knob), knobSprite.get());
+        gui.DrawTexture(gui.FromScreen(canvas.ToScreen(knob)), knobSprite.get());
         return;
     }
-    gui.Box(canvas.ToScreen(area), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(area)), "");
     // The knob: a third of the base, moved by the value across the base's half size.
     const float kw = area.width / 3, kh = area.height / 3;
     const engine::Rect knob(c.x + value_.x * (area.width - kw) * 0.5f - kw * 0.5f,
                             c.y - value_.y * (area.height - kh) * 0.5f - kh * 0.5f, kw, kh);
-    gui.Box(canvas.ToScreen(knob), "");
-    gui.Box(canvas.ToScreen(knob), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(knob)), "");
+    gui.Box(gui.FromScreen(canvas.ToScreen(knob)), "");
 }
 
 void TouchJoystick::OnDisable() {

@@ -57,6 +57,21 @@ TEST(InputScriptTest, RefusesMalformedFilesNamingFileEventAndReason) {
         {"[{\"at\": 0, \"key\": \"A\", \"fro\": 1}]", "f.json: event 0: unknown key \"fro\""},
         {"[5]", "f.json: event 0: an event must be an object"},
         {"[{\"at\": 0, \"release\": 3}]", "f.json: event 0: \"release\" must be a non-empty name"},
+        {"[{\"at\": 0, \"keyDown\": \"\"}]", "f.json: event 0: \"keyDown\" must be a non-empty name"},
+        {"[{\"at\": 0, \"mouseDown\": 3}]", "f.json: event 0: \"mouseDown\" must be a mouse button"},
+        {"[{\"at\": 0, \"mouseUp\": 0.5}]", "f.json: event 0: \"mouseUp\" must be a mouse button"},
+        {"[{\"at\": 0, \"scroll\": \"up\"}]", "f.json: event 0: \"scroll\" must be a number"},
+        {"[{\"at\": 0, \"padAxis\": \"LeftX\", \"value\": 1.5}]",
+         "f.json: event 0: \"value\" must be from -1 to 1"},
+        {"[{\"at\": 0, \"padDown\": \"A\", \"value\": 1}]",
+         "f.json: event 0: \"value\" does not belong to a padDown event"},
+        {"[{\"at\": 0, \"screen\": [0, 720]}]", "f.json: event 0: \"screen\" must be [width, height]"},
+        {"[{\"at\": 0, \"screen\": [1280.5, 720]}]", "f.json: event 0: \"screen\" must be [width, height]"},
+        {"[{\"at\": 0, \"screen\": [1280]}]", "f.json: event 0: \"screen\" must be [width, height]"},
+        {"[{\"at\": 0, \"end\": false}]", "f.json: event 0: \"end\" must be true"},
+        {"[{\"at\": 0, \"mainMenu\": 1}]", "f.json: event 0: \"mainMenu\" must be true"},
+        {"[{\"at\": 0, \"end\": true, \"for\": 1}]",
+         "f.json: event 0: \"for\" does not belong to an end event"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -104,4 +119,37 @@ TEST(InputScriptTest, AReleaseReadsAndWritesBack) {
     EXPECT_EQ(back->ToJson(), s->ToJson());
     EXPECT_NE(s->ToJson().find("{\"at\": 2.5, \"release\": \"RightShift\"}"), std::string::npos)
         << s->ToJson();
+}
+
+// The device events a window feeds (what `view --record` writes) read and write back unchanged.
+TEST(InputScriptTest, DeviceEventsReadAndWriteBackExactly) {
+    const std::string text = R"([
+  {"at": 0.016666666666666666, "screen": [1280, 720]},
+  {"at": 0.5, "keyDown": "UpArrow"},
+  {"at": 0.5, "pointer": [640.5, 230]},
+  {"at": 0.5, "mouseDown": 1},
+  {"at": 0.75, "mouseUp": 1},
+  {"at": 0.75, "scroll": -2},
+  {"at": 1, "padDown": "Start"},
+  {"at": 1, "padAxis": "LeftX", "value": -0.69999998807907104},
+  {"at": 1.25, "padUp": "Start"},
+  {"at": 1.25, "keyUp": "UpArrow"},
+  {"at": 1.5, "mainMenu": true},
+  {"at": 2, "end": true}
+]
+)";
+    std::string error;
+    auto s = InputScript::Parse(text, "rec.json", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 12u);
+    EXPECT_EQ(s->events[0].kind, InputEvent::Kind::Screen);
+    EXPECT_EQ(s->events[0].pointer, engine::Vector2(1280, 720));
+    EXPECT_EQ(s->events[3].kind, InputEvent::Kind::MouseDown);
+    EXPECT_EQ(s->events[3].button, 1);
+    EXPECT_EQ(s->events[5].value, -2.0f);
+    EXPECT_EQ(s->events[7].name, "LeftX");
+    EXPECT_EQ(s->events[7].value, -0.7f);
+    EXPECT_EQ(s->EndTime(), 2.0);
+    EXPECT_EQ(s->ToJson(), text);
+    EXPECT_LT(InputScript::Parse("[]", "e.json", error)->EndTime(), 0);
 }

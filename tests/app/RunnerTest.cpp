@@ -44,7 +44,7 @@ TEST_F(RunnerTest, AShortSeededMission1RunEndsInItsPinnedState) {
     Result r = Play(Options("Mission1", 10));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.summary.frames, 600);
-    EXPECT_EQ(r.summary.stateHash, "6af52658276a9f75") << r.summary.ToJson(false);
+    EXPECT_EQ(r.summary.stateHash, "35f18203c7cdff1b") << r.summary.ToJson(false);
 }
 
 // A headless run skips the GUI's drawing on the frames nothing reads (all of them with --quiet). A run

@@ -104,7 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "shaders/programs.json: /programs/0: cannot read shaders/ghost.vert and .frag", false},
         BrokenFile{"programsShaderToNothing", "shaders/programs.json",
                    R"({"default": "standard", "programs": [{"name": "standard"}], "shaders": {"Sky": 1}})",
-                   "shaders/programs.json: /shaders/Sky: no such program", false}),
+                   "shaders/programs.json: /shaders/Sky: no such program", false},
+        // 2^64-1 once read as -1, a queue in range.
+        BrokenFile{
+            "programsQueueAbove2To63", "shaders/programs.json",
+            R"({"default": "standard", "programs": [{"name": "standard", "queue": 18446744073709551615}],
+                       "shaders": {}})",
+            "shaders/programs.json: /programs/0/queue: expected a whole number from -100000 to 100000",
+            false},
+        BrokenFile{
+            "programsListedTwice", "shaders/programs.json",
+            R"({"default": "standard", "programs": [{"name": "standard"}, {"name": "standard", "blend": "alpha"}],
+                       "shaders": {}})",
+            "shaders/programs.json: /programs/1/name: program \"standard\" is listed already (/programs/0)",
+            false},
+        BrokenFile{"inputPointerButtonAbove2To63", "settings/input.json",
+                   R"({"buttons": [{"name": "Fire1", "pointerButtons": [18446744073709551615]}]})",
+                   "settings/input.json: /buttons/0/pointerButtons/0: expected a pointer button 0, 1 or 2",
+                   true}),
     [](const auto& info) { return kosmara::testing::CaseName(info.param.name); });
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(ProgramListTest, RenderRefusesAWrongTypedListWithItsPlace) {
     log << in.rdbuf();
     ASSERT_TRUE(WIFEXITED(status)) << log.str();
     EXPECT_EQ(WEXITSTATUS(status), 4) << log.str();
-    EXPECT_NE(
-        log.str().find("shaders/programs.json: /programs/4/queue: expected a whole number, got \"high\""),
-        std::string::npos)
+    EXPECT_NE(log.str().find("shaders/programs.json: /programs/4/queue: expected a whole number from -100000 "
+                             "to 100000, got \"high\""),
+              std::string::npos)
         << log.str();
     fs::remove_all(dir);
 }

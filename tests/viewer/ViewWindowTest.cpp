@@ -1,6 +1,7 @@
 // `kosmara view` as a person plays it, under Xvfb on display :31 driven with xdotool: held keys move
 // the craft, P pauses the game clock, and a forced close of the window (the client destroys it) still
-// ends the run cleanly with its summary. A few seconds; skipped without Xvfb or xdotool.
+// ends the run cleanly with its summary, as does a killed X connection. A few seconds; skipped without
+// Xvfb or xdotool.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -78,6 +79,60 @@ TEST(ViewWindowTest, KeysFlyPPausesAndAForcedCloseStillWritesTheSummary) {
             const double off = std::hypot(o["position"][0].get<double>(), o["position"][1].get<double>());
             EXPECT_GT(off, 1.0) << "the arrow key turned the craft off its straight line: " << o["position"];
         }
+    fs::remove_all(dir);
+}
+
+// The window manager killing the client (`xdotool windowkill`: the X connection closes, where Xlib
+// would exit at once) ends the run as a close does: exit 0, the record and the summary whole. On a
+// server of its own with a free display number, so it runs beside the test above.
+TEST(ViewWindowTest, AKilledXConnectionStillWritesTheRecordAndSummary) {
+    if (!Has("Xvfb") || !Has("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("kosmara-window-kill-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string d = dir.string();
+    ASSERT_EQ(std::system(("Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>" + d + "/display 2>" + d +
+                           "/xvfb.log & echo $! >" + d + "/xvfb.pid; for i in $(seq 50); do [ -s " + d +
+                           "/display ] && break; sleep 0.1; done; [ -s " + d + "/display ]")
+                              .c_str()),
+              0)
+        << "Xvfb did not start";
+    struct StopServer {
+        std::string pid;
+        ~StopServer() { std::system(("kill " + pid + " 2>/dev/null").c_str()); }
+    } stopServer;
+    std::ifstream(dir / "xvfb.pid") >> stopServer.pid;
+    std::string display;
+    std::ifstream(dir / "display") >> display;
+    auto sh = [&](const std::string& cmd) {
+        return std::system(("export DISPLAY=:" + display + "; " + cmd).c_str());
+    };
+    std::ofstream(dir / "summary.json") << "{\"earlier\": true}";
+    sh("(" + std::string(KOSMARA_BINARY) +
+       " view --mission Mission1 --pilot bot --size 320x180 --close-after 60" + " --quiet --settings " + d +
+       "/settings.json --summary " + d + "/summary.json --record " + d + "/record.json >" + d +
+       "/view.log 2>&1; echo $? >" + d + "/rc) &");
+    ASSERT_EQ(sh("timeout 20 xdotool search --sync --name '^Kosmara$' >" + d + "/window"), 0) << "no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the mission is clicked and plays
+    sh("xdotool windowkill $(head -1 " + d + "/window)");
+    for (int i = 0; i < 200 && !fs::exists(dir / "rc"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int rc = -1;
+    std::ifstream(dir / "rc") >> rc;
+    std::ifstream logFile(dir / "view.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rc, 0) << log;
+    EXPECT_NE(log.find("the X connection was closed"), std::string::npos) << log;
+    const nlohmann::json summary = ReadJson(dir / "summary.json");
+    ASSERT_TRUE(summary.is_object() && summary.contains("stateHash")) << "no summary of this run\n" << log;
+    EXPECT_GT(summary["frames"].get<int>(), 0);
+    const nlohmann::json record = ReadJson(dir / "record.json");
+    ASSERT_TRUE(record.is_array() && !record.empty()) << "no record\n" << log;
+    // The live record starts with the window's size; the bot's mission click follows.
+    bool clicked = false;
+    for (const nlohmann::json& e : record)
+        clicked |= e.value("click", "") == "Mission1";
+    EXPECT_TRUE(clicked) << record.dump();
     fs::remove_all(dir);
 }
 

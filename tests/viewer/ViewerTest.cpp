@@ -506,12 +506,14 @@ TEST_F(ViewerTest, TheRadarSpritesShowRingsThePlayerAndBlipsByKind) {
     ASSERT_TRUE(disc && player && enemy && carrier && missile);
     MakeWith<GuiProbe>("Radar").onGui = [=](Gui& gui) {
         if (gui.Event() != GuiEventType::Repaint) return;
-        gui.DrawTexture({30, 10, 100, 100}, disc);
-        gui.DrawTexture({72, 52, 16, 16}, player);
-        gui.DrawTexture({56, 26, 9, 9}, enemy);
-        gui.DrawTexture({96, 40, 9, 9}, enemy);
-        gui.DrawTexture({50, 76, 16, 16}, carrier);
-        gui.DrawTexture({100, 80, 7, 7}, missile);
+        // Laid out in pixels of the small test frame, not in the GUI's 1080-high units.
+        auto px = [&](float x, float y, float w, float h) { return gui.FromScreen({x, y, w, h}); };
+        gui.DrawTexture(px(30, 10, 100, 100), disc);
+        gui.DrawTexture(px(72, 52, 16, 16), player);
+        gui.DrawTexture(px(56, 26, 9, 9), enemy);
+        gui.DrawTexture(px(96, 40, 9, 9), enemy);
+        gui.DrawTexture(px(50, 76, 16, 16), carrier);
+        gui.DrawTexture(px(100, 80, 7, 7), missile);
     };
     const Image image = Draw();
     const uint8_t* red = image.at(60, 30);

@@ -121,6 +121,15 @@ TEST_F(AudioClipFileTest, BadFilesAreLocatedContentErrors) {
     WriteBytes("text.wav", "this is not a sound file, only some words in a file named like one\n");
     WriteBytes("empty.ogg", "");
     fs::create_directories(root / "sounds" / "folder.wav");
+    // A tenth of a second of FLAC whose STREAMINFO promises just under ten minutes at 192 kHz stereo:
+    // 460 MB of samples once allocated before the read found it short.
+    WriteSound("lying.wav", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 192000, 2, 19200);
+    std::string flac = ReadBytes("lying.wav");
+    ASSERT_EQ(flac.compare(0, 4, "fLaC"), 0);
+    const uint64_t promised = 600 * 192000 - 1;
+    for (int i = 0; i < 4; ++i)  // the low 32 of the 36-bit sample count, the last bytes of its field
+        flac[8 + 14 + static_cast<size_t>(i)] = static_cast<char>(promised >> (24 - 8 * i));
+    WriteBytes("lying.wav", flac);
     struct Case {
         const char* name;
         const char* file;
@@ -133,6 +142,7 @@ TEST_F(AudioClipFileTest, BadFilesAreLocatedContentErrors) {
         {"NotAudio", "text.wav", "sounds/text.wav: not a sound file libsndfile reads"},
         {"Empty", "empty.ogg", "sounds/empty.ogg: not a sound file libsndfile reads"},
         {"Missing", "gone.wav", "no sound file sounds/gone.wav"},
+        {"DecodesTooLarge", "lying.wav", "sounds/lying.wav: decodes to more than 64 MiB of samples"},
         {"Folder", "folder.wav", "no sound file sounds/folder.wav"},
         {"OtherKind", "tone.mp3", "sounds/tone.mp3: a sound file ends in .wav or .ogg"},
         {"LeavesTheFolder", "../assets/clips.wav", "sounds/../assets/clips.wav: "},

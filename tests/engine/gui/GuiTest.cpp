@@ -248,3 +248,53 @@ TEST_F(GuiTest, CallsOutsideThePassesDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GUI is laid out for a screen 1080 high and scaled by height / 1080: at 4K everything doubles,
+// at 800x600 it shrinks, items placed from width() and height() stay at the right and bottom edges,
+// and the pointer is taken into the same units, so clicks land where the button shows.
+TEST_F(GuiTest, TheGuiScalesByScreenHeightAndKeepsEdgeItemsAtTheEdges) {
+    struct Case {
+        int w, h;
+        float scale, width;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1, 1920},
+        {3840, 2160, 2, 1920},
+        {800, 600, 600.0f / 1080, 1440},
+        {1280, 1024, 1024.0f / 1080, 1350},
+    };
+    bool clicked = false;
+    Probe([&](Gui& gui) {
+        gui.Label(Rect(20, 20, 200, 50), "left");
+        gui.Label(Rect(gui.width() - 230, gui.height() - 120, 200, 30), "corner");
+        clicked |= gui.Button(Rect(100, 300, 200, 60), "OK");
+    });
+    for (const Case& c : cases) {
+        world->screen() = {c.w, c.h};
+        Frame();
+        const Gui& gui = world->gui();
+        EXPECT_FLOAT_EQ(gui.scale(), c.scale) << c.w << "x" << c.h;
+        EXPECT_NEAR(gui.width(), c.width, 0.01f) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(gui.height(), 1080);
+        const auto& list = gui.drawList();
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_FLOAT_EQ(list[0].rect.x, 20 * c.scale);
+        EXPECT_FLOAT_EQ(list[0].rect.height, 50 * c.scale);
+        EXPECT_FLOAT_EQ(list[0].scale, c.scale);  // text and lines scale too
+        // 30 GUI units from the right edge and 90 from the bottom, whatever the screen.
+        EXPECT_NEAR(list[1].rect.x + list[1].rect.width, c.w - 30 * c.scale, 0.01f) << c.w;
+        EXPECT_NEAR(list[1].rect.y + list[1].rect.height, c.h - 90 * c.scale, 0.01f) << c.w;
+        // A click in the middle of the button as drawn.
+        clicked = false;
+        const Rect& b = list[2].rect;
+        PointerAt({b.x + b.width / 2, b.y + b.height / 2});
+        in().PressMouseButton(0);
+        in().ReleaseMouseButton(0);
+        Frames(2);
+        EXPECT_TRUE(clicked) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // toggle values, bindings through Fields and Instantiate, and drawing beneath the immediate-mode GUI.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/gui/Gui.h"
 #include "engine/gui/UiCanvas.h"
 #include "engine/input/Input.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
+#include "support/GuiProbe.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -422,3 +425,94 @@ TEST_F(UiControlTest, OnAScreenOfAnotherSizeTheCanvasIsScaledToFitAndCentred) {
 }
 
 }  // namespace
+
+// What the viewer tints: the topmost button under the mouse is hovered, and held while the press that
+// began on it stays over it.
+TEST_F(UiControlTest, ButtonsDrawHoveredAndHeldUnderThePointer) {
+    auto& low = Control<UiButton>("Low", {0, 0, 100, 100});
+    auto& top = Control<UiButton>("Top", {50, 0, 100, 100});
+    auto& text = Control<UiText>("Over", {0, 0, 200, 100});  // texts never take the pointer
+    text.text = "t";
+    struct Look {
+        bool lowOn, lowHeld, topOn, topHeld;
+    };
+    auto look = [&] {
+        Look l{};
+        for (const DrawCommand& c : world->gui().drawList()) {
+            if (c.source == low.id()) l.lowOn = c.on, l.lowHeld = c.held;
+            if (c.source == top.id()) l.topOn = c.on, l.topHeld = c.held;
+        }
+        return l;
+    };
+    Input& in = world->input();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Look expected;
+    };
+    const Step steps[] = {
+        {"away",
+         [&] {
+             in.SetMousePosition({500, 500});
+         },
+         {false, false, false, false}},
+        {"over the low one only",
+         [&] {
+             in.SetMousePosition({20, 50});
+         },
+         {true, false, false, false}},
+        {"where both lie",
+         [&] {
+             in.SetMousePosition({70, 50});
+         },
+         {false, false, true, false}},
+        {"pressed there", [&] { in.PressMouseButton(0); }, {false, false, true, true}},
+        {"dragged off it onto the low one",
+         [&] {
+             in.SetMousePosition({20, 50});
+         },
+         {true, false, false, false}},
+        {"back over it",
+         [&] {
+             in.SetMousePosition({70, 50});
+         },
+         {false, false, true, true}},
+        {"released", [&] { in.ReleaseMouseButton(0); }, {false, false, true, false}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        Frame();
+        const Look l = look();
+        EXPECT_EQ(l.lowOn, s.expected.lowOn) << s.what;
+        EXPECT_EQ(l.lowHeld, s.expected.lowHeld) << s.what;
+        EXPECT_EQ(l.topOn, s.expected.topOn) << s.what;
+        EXPECT_EQ(l.topHeld, s.expected.topHeld) << s.what;
+    }
+    // A disabled button is never lit.
+    top.interactable = false;
+    Frame();
+    EXPECT_FALSE(look().topOn);
+    EXPECT_TRUE(look().lowOn);
+}
+
+// The immediate-mode button lights up the same way.
+TEST_F(UiControlTest, ImmediateModeButtonsDrawHoveredAndHeld) {
+    auto& probe = MakeWith<kosmara::testing::GuiProbe>("Probe");
+    probe.onGui = [](Gui& gui) { gui.Button({0, 0, 100, 40}, "OK"); };
+    auto button = [&]() -> const DrawCommand& { return world->gui().drawList().back(); };
+    Input& in = world->input();
+    in.SetMousePosition({300, 300});
+    Frame();
+    EXPECT_FALSE(button().on);
+    in.SetMousePosition({10, 10});
+    Frame();
+    EXPECT_TRUE(button().on);
+    EXPECT_FALSE(button().held);
+    in.PressMouseButton(0);
+    Frame();
+    EXPECT_TRUE(button().held);
+    in.ReleaseMouseButton(0);
+    Frame();
+    EXPECT_TRUE(button().on);
+    EXPECT_FALSE(button().held);
+}
