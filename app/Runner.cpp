@@ -122,6 +122,12 @@ struct Runner::Session {
     double scriptEnd = -1;  // the script's end event, or negative
     FrameStats frameMs;
     double nextHud = 1e300;
+    // The GUI's draw list is read by a front end's frames and by HUD lines only; with no front end,
+    // other frames skip the drawing (the passes still run). A line due on a frame that did not draw
+    // waits for the next.
+    bool skipUnreadDrawing = false;
+    bool drewFrame = true;
+    bool hudLate = false;
     Cadence dumps;
     int code = 0;  // 1 once an output could not be written
     // After one dump fails (a full disk) no more are tried: the run goes on, and ends with exit 1.
@@ -142,6 +148,8 @@ Runner::~Runner() = default;
 
 int Runner::Run() {
     if (const int code = Start()) return code;
+    // This loop shows no frames: unless a hook reads them, the GUI draws only what HUD lines read.
+    session_->skipUnreadDrawing = !hooks_.afterFrame;
     while (Step()) {
     }
     return Finish();
@@ -340,6 +348,8 @@ bool Runner::Step() {
     live_.clear();
     if (s.scriptEnd >= 0 && s.scriptEnd <= now + 1e-9) return false;
     ApplyInput(now);
+    s.drewFrame = !s.skipUnreadDrawing || (!options_.quiet && (s.hudLate || now + 1e-9 >= s.nextHud));
+    world.gui().SetDrawing(s.drewFrame);
 
     const double t0 = time.realtimeSinceStartup();
     world.RunFrame(s.dt);
@@ -407,7 +417,9 @@ void Runner::ReportFrame() {
     Session& s = *session_;
     engine::World& world = *s.world;
     const double now = world.time().nowPrecise();
-    if (now + 1e-9 >= s.nextHud) {
+    const bool hudDue = now + 1e-9 >= s.nextHud;
+    s.hudLate = hudDue && !options_.quiet && !s.drewFrame;
+    if (hudDue && !s.hudLate) {
         std::string hud = HudText(world);
         if (hud.empty()) {
             GameUI* ui = world.FindFirst<GameUI>();

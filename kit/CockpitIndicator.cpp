@@ -26,7 +26,7 @@ engine::GuiStyle CentredStyle(int fontSize) {
 void CockpitIndicator::OnGui() {
     engine::World& w = world();
     engine::Gui& gui = w.gui();
-    if (gui.Event() != engine::GuiEventType::Repaint) return;
+    if (!gui.Drawing()) return;  // draws only
     engine::Camera* cam = engine::Camera::main(w);
     // A cockpit view is usually not tagged as the main camera; draw through whatever the player sees.
     if (!cam)

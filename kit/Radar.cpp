@@ -46,7 +46,7 @@ bool Radar::BlipPosition(const engine::Vector3& worldPos, engine::Vector2& scree
 void Radar::OnGui() {
     engine::World& w = world();
     engine::Gui& gui = w.gui();
-    if (gui.Event() != engine::GuiEventType::Repaint) return;
+    if (!gui.Drawing()) return;  // draws only
     const engine::Rect circle = CircleRect();
     if (Background)
         gui.DrawTexture(circle, Background.get());

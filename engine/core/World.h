@@ -12,6 +12,7 @@
 // Within a phase the order is creation order; what a phase creates joins from the next phase.
 #pragma once
 #include <any>
+#include <atomic>
 #include <memory>
 #include <queue>
 #include <string>
@@ -157,13 +158,15 @@ public:
     TypeRegistry& types() const { return *types_; }
     bool isEditor() const { return options_.editor; }
 
-    // A package's per-world system, made on first use; S needs a constructor taking World&.
+    // A package's per-world system, made on first use; S needs a constructor taking World&. Each type
+    // has a process-wide slot, so the lookup (many a frame) is an index, not a hash of the type's name.
     template <class S>
     S& System() {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+        static const size_t slot = NextSystemSlot();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
         systems_.push_back(std::make_unique<S>(*this));
-        systemIndex_.emplace(std::type_index(typeid(S)), systems_.size() - 1);
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = systems_.back().get();
         return static_cast<S&>(*systems_.back());
     }
 
@@ -294,8 +297,12 @@ private:
     std::vector<RoutineEntry> routines_;
     std::unordered_map<uint32_t, std::unique_ptr<Object>> ownedAssets_;
 
-    std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, size_t> systemIndex_;
+    static size_t NextSystemSlot() {
+        static std::atomic<size_t> next{0};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::vector<std::unique_ptr<WorldSystem>> systems_;  // in the order they were made
+    std::vector<WorldSystem*> systemSlots_;              // by type slot; null where none is made
 
     std::unique_ptr<Input> input_;
     std::unique_ptr<Cursor> cursor_;

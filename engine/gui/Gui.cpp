@@ -73,7 +73,7 @@ void Gui::Pass(const GuiEvent& event) {
         hot_ = 0;
         pressTarget_ = LayoutControlAt(event.mousePosition);
     }
-    if (event.type == GuiEventType::Repaint && underlay_) underlay_->Draw(*this);
+    if (Drawing() && underlay_) underlay_->Draw(*this);
     world_.RunGuiHooks();
     if (event.type == GuiEventType::PointerUp && primary) hot_ = 0;
     event_ = GuiEvent{};
@@ -91,7 +91,7 @@ GuiSkin& Gui::skin() {
 }
 
 void Gui::Record(DrawCommand command) {
-    if (event_.type != GuiEventType::Repaint) return;
+    if (!Drawing()) return;
     if (DrawnByUiControl(command.kind)) {
         command.rect = canvas_.ToScreen(command.rect);
         command.scale = canvas_.scale;
@@ -121,8 +121,7 @@ bool Gui::Clickable(const Rect& rect) {
 }
 
 void Gui::Label(const Rect& rect, std::string_view text) {
-    if (event_.type != GuiEventType::Repaint) return;
-    Label(rect, text, skin().label);
+    if (Drawing()) Label(rect, text, skin().label);
 }
 
 DrawCommand& Gui::RecordText(DrawKind kind, const Rect& rect, std::string_view text, const GuiStyle& style) {
@@ -136,22 +135,21 @@ DrawCommand& Gui::RecordText(DrawKind kind, const Rect& rect, std::string_view t
 }
 
 void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
-    if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Label, rect, text, style);
+    if (Drawing()) RecordText(DrawKind::Label, rect, text, style);
 }
 
 void Gui::Label(const Rect& rect, std::string_view text, DrawId id) {
-    if (event_.type == GuiEventType::Repaint)
-        RecordText(DrawKind::Label, rect, text, skin().label).id = id.name;
+    if (Drawing()) RecordText(DrawKind::Label, rect, text, skin().label).id = id.name;
 }
 
 void Gui::Box(const Rect& rect, std::string_view text) {
-    if (event_.type == GuiEventType::Repaint) RecordText(DrawKind::Box, rect, text, skin().box);
+    if (Drawing()) RecordText(DrawKind::Box, rect, text, skin().box);
 }
 
 bool Gui::Button(const Rect& rect, std::string_view text) {
     const int id = nextId_ + 1;  // the id Clickable gives it
     const bool clicked = Clickable(rect);
-    if (event_.type == GuiEventType::Repaint) {
+    if (Drawing()) {
         DrawCommand& c = RecordText(DrawKind::Button, rect, text, skin().button);
         c.on = rect.Contains(event_.mousePosition);
         c.held = c.on && hot_ == id;
@@ -161,13 +159,12 @@ bool Gui::Button(const Rect& rect, std::string_view text) {
 
 bool Gui::Toggle(const Rect& rect, bool value, std::string_view text) {
     const bool clicked = Clickable(rect);
-    if (event_.type == GuiEventType::Repaint)
-        RecordText(DrawKind::Toggle, rect, text, skin().toggle).on = value;
+    if (Drawing()) RecordText(DrawKind::Toggle, rect, text, skin().toggle).on = value;
     return clicked ? !value : value;
 }
 
 void Gui::DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode) {
-    if (event_.type != GuiEventType::Repaint || !texture) return;
+    if (!Drawing() || !texture) return;
     DrawCommand c;
     c.kind = DrawKind::Texture;
     c.rect = ToScreen(rect);

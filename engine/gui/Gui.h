@@ -11,6 +11,10 @@
 // button is released inside it after it was pressed inside it; where buttons overlap the press goes
 // to the one called last (drawn on top). Each pass starts with the default skin; code may switch
 // skins with SetSkin or change a skin's styles, and style changes stay on the skin.
+//
+// A host that reads no draw list (a headless run) turns drawing off: every pass still runs with every
+// OnGui, so the game plays the same, but the repaint pass records nothing and code that only draws may
+// skip its work (Drawing()).
 #pragma once
 #include <memory>
 #include <string_view>
@@ -58,6 +62,8 @@ public:
     // Draws nothing for a null texture.
     void DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode = ScaleMode::StretchToFill);
 
+    // True in a repaint pass whose draw list is kept; code that only draws can skip its work otherwise.
+    bool Drawing() const { return drawing_ && event_.type == GuiEventType::Repaint; }
     // The immediate-mode GUI is laid out in units of a screen 1080 high: on a screen of another height
     // everything it draws is scaled by height / 1080, so a HUD reads the same at 800x600 and at 4K.
     // width() and height() are the screen in those units (height() is 1080 on any screen): items
@@ -76,6 +82,9 @@ public:
     void SetSkin(GuiSkin* skin) { current_ = skin; }
     GuiSkin& defaultSkin() { return *default_; }
 
+    // Whether repaint passes record their draw list (on unless the host turns it off); the draw list
+    // of a pass that did not record is empty.
+    void SetDrawing(bool on) { drawing_ = on; }
     // What the last repaint pass drew, in order.
     const std::vector<DrawCommand>& drawList() const { return drawList_; }
     // Adds to the list being drawn; only in the repaint pass (UI controls draw through this). The
@@ -109,6 +118,7 @@ private:
     std::vector<LayoutControl> layout_;
     std::vector<DrawCommand> recording_, drawList_;
     UiCanvas canvas_;  // of the repaint pass: where UI controls' commands go on the screen
+    bool drawing_ = true;
     float scale_ = 1;  // screen pixels per GUI unit, taken from the screen at the start of the passes
 };
 

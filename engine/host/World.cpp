@@ -42,6 +42,7 @@ World::~World() {
     UnloadScene();
     settings_->Flush();
     systems_.clear();
+    systemSlots_.clear();
     ownedAssets_.clear();
     scenes_.reset();
     resources_.reset();

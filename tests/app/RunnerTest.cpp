@@ -2,9 +2,12 @@
 // over forced game overs, Escape, bad options and files, and the bot winning kills.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/Runner.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "tests/app/RunnerFixture.h"
 
 using kosmara::app::PlayOptions;
@@ -42,6 +45,51 @@ TEST_F(RunnerTest, AShortSeededMission1RunEndsInItsPinnedState) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.summary.frames, 600);
     EXPECT_EQ(r.summary.stateHash, "35f18203c7cdff1b") << r.summary.ToJson(false);
+}
+
+// A headless run skips the GUI's drawing on the frames nothing reads (all of them with --quiet). A run
+// drawing every frame, as a front end's does, ends in the same state and prints the same HUD lines.
+TEST_F(RunnerTest, SkippingTheUnreadGuiDrawingPlaysAsDrawingEveryFrame) {
+    auto hudLines = [](const std::string& out) {
+        std::istringstream in(out);
+        std::string lines;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("] hud: ") != std::string::npos) lines += line + "\n";
+        return lines;
+    };
+    for (const char* mission : {"Mission1", "Carrier"}) {
+        PlayOptions o = Options(mission, 12);
+        o.hudEvery = 2.5;
+        Result skipping = Play(o);
+        std::ostringstream out, err;
+        kosmara::app::Runner drawing(o, out, err);
+        drawing.SetHooks({.afterFrame = [](engine::World&, int64_t) {}});
+        ASSERT_EQ(drawing.Run(), 0) << err.str();
+        o.quiet = true;
+        Result quiet = Play(o);
+        ASSERT_EQ(skipping.code, 0) << skipping.err;
+        EXPECT_EQ(quiet.summary.stateHash, drawing.summary().stateHash) << mission;
+        EXPECT_EQ(skipping.summary.stateHash, drawing.summary().stateHash) << mission;
+        EXPECT_EQ(hudLines(skipping.out), hudLines(out.str())) << mission;
+        EXPECT_NE(hudLines(skipping.out).find("[  10.00s] hud: Kills"), std::string::npos) << mission << "\n"
+                                                                                           << skipping.out;
+    }
+}
+
+// A front end stepping the run itself reads the GUI after each frame, so even a quiet run draws then.
+TEST_F(RunnerTest, AFrontEndSteppingTheRunGetsEveryFrameDrawn) {
+    PlayOptions o = Options("Mission1", 3);
+    o.quiet = true;
+    std::ostringstream out, err;
+    kosmara::app::Runner r(o, out, err);
+    ASSERT_EQ(r.Start(), 0) << err.str();
+    int frames = 0, drawn = 0;
+    while (r.Step()) {
+        ++frames;
+        drawn += !r.world()->gui().drawList().empty();
+    }
+    EXPECT_EQ(drawn, frames);
+    EXPECT_EQ(r.Finish(), 0) << err.str();
 }
 
 TEST_F(RunnerTest, ARecordedRunReplaysExactly) {

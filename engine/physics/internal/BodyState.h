@@ -33,6 +33,7 @@ struct alignas(64) BodyState {
     bool forced = false;        // the forces of this step are in
     bool activeInStep = false;  // awake when the last step began (its pose is written back)
     bool queued = false;        // in the scene's list of bodies to rebuild
+    bool boxStale = false;      // moved by game code: in the scene's list of broadphase boxes to refresh
     // Copied at each sync, read by the step.
     bool useGravity = true;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0;

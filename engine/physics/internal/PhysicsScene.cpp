@@ -212,6 +212,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
     rb.state_ = nullptr;
     if (b->interpolate) SetInterpolated(*b, false);
     if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
+    if (b->boxStale) staleBoxes_.erase(std::find(staleBoxes_.begin(), staleBoxes_.end(), b));
     const size_t slot = b->slot;
     if (slot + 1 != bodies_.size()) {
         bodies_[slot] = bodies_.back();

@@ -114,6 +114,11 @@ private:
     void ApplyForces(BodyState& b, float dt);
     void WriteBack();
     void SetInterpolated(BodyState& b, bool on);
+    // A body moved by game code gets its broadphase box at the next query, or from the step, which
+    // refreshes every awake body's box anyway; not at each move.
+    void MarkBoxStale(BodyState& b);
+    // Refreshes the boxes of moved bodies (all of them, or with `asleepOnly` those the step leaves alone).
+    void RefreshStaleBoxes(bool asleepOnly);
 
     World& world_;
     Physics& physics_;
@@ -132,6 +137,7 @@ private:
     std::vector<ColliderState*> colliders_;
     std::vector<BodyState*> interpolated_;  // bodies with interpolation on, in no order
     std::vector<BodyState*> dirtyBodies_;   // to rebuild at the next sync, in the order they changed
+    std::vector<BodyState*> staleBoxes_;    // moved since their broadphase box was refreshed, in move order
     std::vector<RayStackEntry> rayStack_;   // scratch of ray casts
     int addedObjects_ = 0;                  // to the broadphase since its trees were last rebuilt
     uint64_t nextSerial_ = 1;

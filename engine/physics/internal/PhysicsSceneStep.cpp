@@ -150,6 +150,7 @@ void PhysicsScene::Interpolate(float alpha) {
 
 void PhysicsScene::Step(float dt) {
     Sync(dt);
+    RefreshStaleBoxes(true);
     world3d_->stepSimulation(dt, 0, dt);
     WriteBack();
     contacts_.Gather(*dispatcher_);

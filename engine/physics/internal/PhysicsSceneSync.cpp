@@ -29,6 +29,7 @@ bool Same(float a, float b) {
 
 void PhysicsScene::SyncForQuery(bool everyFrame) {
     if (everyFrame ? dirty_ || world_.time().frameCount() != syncedFrame_ : membership_) Sync();
+    RefreshStaleBoxes(false);
     if (everyFrame && aabbsStale_) {
         world3d_->updateAabbs();
         aabbsStale_ = false;
@@ -115,10 +116,25 @@ void PhysicsScene::SyncBody(BodyState& b) {
             b.body->setCenterOfMassTransform(pose);
             b.body->activate(true);
         }
-        if (b.inWorld) world3d_->updateSingleAabb(b.body);
+        if (b.inWorld) MarkBoxStale(b);
     }
     for (ColliderState* c : b.triggers)
         c->needsPlace = true;
+}
+
+void PhysicsScene::MarkBoxStale(BodyState& b) {
+    if (b.boxStale) return;
+    b.boxStale = true;
+    staleBoxes_.push_back(&b);
+}
+
+void PhysicsScene::RefreshStaleBoxes(bool asleepOnly) {
+    for (BodyState* b : staleBoxes_) {
+        b->boxStale = false;
+        if (b->inWorld && b->body && !(asleepOnly && b->body->isActive()))
+            world3d_->updateSingleAabb(b->body);
+    }
+    staleBoxes_.clear();
 }
 
 void PhysicsScene::SetInterpolated(BodyState& b, bool on) {
@@ -228,7 +244,7 @@ void PhysicsScene::MoveBody(BodyState& b, const Vector3* position, const Quatern
         b.body->setCenterOfMassTransform(pose);
         b.body->activate(true);
     }
-    if (b.inWorld) world3d_->updateSingleAabb(b.body);
+    if (b.inWorld) MarkBoxStale(b);
     for (ColliderState* c : b.triggers)
         PlaceOwnObject(*c);
 }

@@ -196,6 +196,48 @@ TEST_F(GuiTest, EachPassStartsWithTheDefaultSkin) {
     EXPECT_EQ(world->gui().drawList()[0].style.fontSize, 12);
 }
 
+// A headless host turns drawing off: the same passes run and controls click, only nothing is drawn.
+TEST_F(GuiTest, WithDrawingOffEveryPassStillRunsAndClicksButNothingIsDrawn) {
+    Texture2D icon("Icon", 8, 8);
+    std::vector<std::string> passes;
+    int clicks = 0;
+    bool on = false;
+    Probe([&](Gui& g) {
+        passes.push_back(std::string(Name(g.Event())) + (g.Drawing() ? " drawing" : ""));
+        clicks += g.Button({0, 0, 100, 100}, "Go");
+        on = g.Toggle({0, 200, 100, 20}, on, "Reverse");
+        g.Label({0, 0, 10, 10}, "x");
+        g.Label({0, 0, 10, 10}, "y", DrawId{"Named"});
+        g.Box({0, 0, 10, 10}, "b");
+        g.DrawTexture({0, 0, 10, 10}, &icon);
+    });
+    Gui& gui = world->gui();
+    Frame();
+    ASSERT_EQ(gui.drawList().size(), 6u);
+    gui.SetDrawing(false);
+    passes.clear();
+    PointerAt({50, 50});
+    in().PressMouseButton(0);
+    in().ReleaseMouseButton(0);
+    Frames(2);
+    PointerAt({50, 210});
+    in().PressMouseButton(0);
+    in().ReleaseMouseButton(0);
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(gui.drawList().empty());
+    EXPECT_EQ(passes, (std::vector<std::string>{"Layout", "PointerDown", "Repaint", "Layout", "PointerUp",
+                                                "Repaint", "Layout", "PointerDown", "Repaint", "Layout",
+                                                "PointerUp", "Repaint"}));
+    gui.SetDrawing(true);
+    passes.clear();
+    Frame();
+    EXPECT_EQ(passes, (std::vector<std::string>{"Layout", "Repaint drawing"}));
+    ASSERT_EQ(gui.drawList().size(), 6u);
+    EXPECT_TRUE(gui.drawList()[1].on);
+}
+
 TEST_F(GuiTest, CallsOutsideThePassesDrawNothing) {
     Gui& g = world->gui();
     EXPECT_EQ(g.Event(), GuiEventType::None);

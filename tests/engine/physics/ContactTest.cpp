@@ -51,6 +51,22 @@ TEST_F(ContactTest, LandingBeginsOnceAndLiftingOffEndsOnce) {
     EXPECT_EQ(Take(), Strings{});
 }
 
+// Moved bodies get their broadphase boxes from the step, which refreshes awake bodies only: one put to
+// sleep after its move still meets what comes at its new place.
+TEST_F(ContactTest, ABodyMovedAndPutToSleepIsMetAtItsNewPlace) {
+    BoxCollider& crate = Box("Crate", Vector3(0, 0, 0));
+    RigidBody& crateBody = Floating(crate.object());
+    Recorder(crate.object(), "C");
+    SphereCollider& ball = Sphere("Ball", Vector3(0, 50, -5));
+    Floating(ball.object()).SetVelocity(Vector3(0, 0, 10));
+    Recorder(ball.object(), "B");
+    Step();
+    crateBody.SetPosition(Vector3(0, 50, 0));
+    crateBody.Sleep();
+    EXPECT_LT(StepUntilCalled(60), 60);
+    EXPECT_EQ(Take(), (Strings{"C:OnContactBegin:Ball", "B:OnContactBegin:Crate"}));
+}
+
 TEST_F(ContactTest, ContactReportsPointNormalAndImpactVelocity) {
     GroundAndBall(1.0f);
     ballBody->SetVelocity(Vector3(0, -5, 0));

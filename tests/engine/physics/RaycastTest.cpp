@@ -2,6 +2,8 @@
 // hit names, colliders moved by their transforms, and every hit along a ray.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 
 using namespace engine;
@@ -248,6 +250,85 @@ TEST_F(RaycastTest, StaticColliderMovedByItsTransformIsHitAtItsNewPlace) {
     physics().SyncTransforms();
     ASSERT_TRUE(Cast(Vector3::zero(), Vector3::forward(), 100, hit));
     EXPECT_FLOAT_EQ(hit.distance, 58.5f);
+}
+
+// A body moved by game code gets its broadphase box refreshed lazily (by the next query, or by the step);
+// a query right after the move must still find it where it went, well outside its old box.
+TEST_F(RaycastTest, AQueryRightAfterABodyMovesFindsItAtItsNewPlace) {
+    struct MoveCase {
+        const char* name;
+        bool kinematic;
+        std::function<void(RigidBody&)> move;
+        Vector3 origin, direction;
+        float distance;
+    };
+    const Vector3 away(0, 50, 10);
+    const MoveCase cases[] = {
+        {"SetPosition",
+         false,
+         [&](RigidBody& rb) { rb.SetPosition(away); },
+         {0, 50, 0},
+         Vector3::forward(),
+         9.5f},
+        {"MovePosition",
+         false,
+         [&](RigidBody& rb) { rb.MovePosition(away); },
+         {0, 50, 0},
+         Vector3::forward(),
+         9.5f},
+        {"kinematic SetPosition",
+         true,
+         [&](RigidBody& rb) { rb.SetPosition(away); },
+         {0, 50, 0},
+         Vector3::forward(),
+         9.5f},
+        // Turned a quarter about y, the long box reaches z = 14.5, far past its old box.
+        {"SetRotation",
+         false,
+         [](RigidBody& rb) { rb.SetRotation(Quaternion::Euler(0, 90, 0)); },
+         {-20, 0, 14},
+         Vector3::right(),
+         19.5f},
+        {"MoveRotation",
+         false,
+         [](RigidBody& rb) { rb.MoveRotation(Quaternion::Euler(0, 90, 0)); },
+         {-20, 0, 14},
+         Vector3::right(),
+         19.5f},
+        {"transform written, then SyncTransforms",
+         false,
+         [&](RigidBody& rb) {
+             rb.transform().SetPosition(away);
+             rb.world().physics().SyncTransforms();
+         },
+         {0, 50, 0},
+         Vector3::forward(),
+         9.5f},
+        {"moved, put to sleep, a step",
+         false,
+         [&](RigidBody& rb) {
+             rb.SetPosition(away);
+             rb.Sleep();
+             rb.world().RunFrame(kStep);
+         },
+         {0, 50, 0},
+         Vector3::forward(),
+         9.5f},
+    };
+    for (const MoveCase& c : cases) {
+        BoxCollider& box = Box(c.name, Vector3(0, 0, 10), Vector3(9, 1, 1));
+        RigidBody& rb = Floating(box.object());
+        rb.isKinematic = c.kinematic;
+        Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Cast(Vector3(3, 0, 0), Vector3::forward(), 100, hit)) << c.name;
+        c.move(rb);
+        ASSERT_TRUE(Cast(c.origin, c.direction, 100, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_EQ(hit.collider.get(), &box) << c.name;
+        world->Destroy(&box.object());
+        Step();
+    }
 }
 
 TEST_F(RaycastTest, DisabledAndDestroyedCollidersAreNotHit) {

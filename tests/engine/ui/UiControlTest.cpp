@@ -99,6 +99,18 @@ TEST_F(UiControlTest, ButtonCallsItsBindingWithTheFixedArgument) {
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
+TEST_F(UiControlTest, WithTheGuiDrawingOffButtonsStillClickAndDrawNothing) {
+    MakeWith<Receiver>("Target");
+    auto& b = Control<UiButton>("Button", {0, 0, 100, 100});
+    b.onClick.calls = {"Test.Receiver.Ping()"};
+    Frame();
+    EXPECT_EQ(world->gui().drawList().size(), 1u);
+    world->gui().SetDrawing(false);
+    ClickAt({50, 50});
+    EXPECT_EQ(Take(), Strings{"R.Ping"});
+    EXPECT_TRUE(world->gui().drawList().empty());
+}
+
 TEST_F(UiControlTest, PressAndReleaseFireDownUpAndClickOnlyWhenReleasedOverTheButton) {
     MakeWith<Receiver>("Target");
     auto& b = Control<UiButton>("Fire", {0, 0, 100, 100});
