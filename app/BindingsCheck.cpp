@@ -199,6 +199,13 @@ std::vector<ContentError> BindingsCheck::Run(const fs::path& root, const std::ve
                                             "\" to another input"));
         }
     }
+    // What the view's loop asks DesktopControls::CommandDown about; any other command would bind its
+    // keys to nothing.
+    static const std::set<std::string> kCommands = {"pause"};
+    for (const joystick::ControlBinding& b : bindings.actions)
+        if (!b.command.empty() && !kCommands.count(b.command))
+            errors.push_back(
+                At(b.pointer + "/command", "unknown command \"" + b.command + "\" (known: pause)"));
     for (const joystick::ControlBinding& b : bindings.actions)
         if (!b.control.empty() && !allControls.count(b.control))
             errors.push_back(

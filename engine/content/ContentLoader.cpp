@@ -125,16 +125,10 @@ bool ContentLoader::ReadName(const Json& e, const std::string& p, std::string& n
         errors_.At(np, "an object name cannot contain '/', which separates the names of a path");
         return false;
     }
-    // Names reach logs, dumps and paths: a NUL or an escape byte would cut or rewrite what they print.
-    for (size_t i = 0; i < n.size();) {
-        const auto c = static_cast<unsigned char>(n[i]);
-        const size_t len = Utf8Length(n, i);
-        if (len == 0 || c < 0x20 || c == 0x7F) {
-            errors_.At(np, "an object name is printable UTF-8 text without control bytes, got \"" +
-                               TextFile::Printable(n, 60) + "\"");
-            return false;
-        }
-        i += len;
+    if (!Utf8Printable(n)) {
+        errors_.At(np, "an object name is printable UTF-8 text without control bytes, got \"" +
+                           TextFile::Printable(n, 60) + "\"");
+        return false;
     }
     name = n;
     return true;

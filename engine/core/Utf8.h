@@ -31,4 +31,16 @@ inline size_t Utf8Length(std::string_view t, size_t i) {
     return 0;
 }
 
+// Well-formed UTF-8 without control bytes (below U+0020, or DEL): a name that reaches logs, dumps,
+// paths or the screen, where a NUL or an escape byte would cut or rewrite what they print.
+inline bool Utf8Printable(std::string_view t) {
+    for (size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        const size_t len = Utf8Length(t, i);
+        if (len == 0 || c < 0x20 || c == 0x7F) return false;
+        i += len;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/TextFile.h"
+#include "engine/core/Utf8.h"
 #include "engine/data/JsonText.h"
 
 namespace joystick {
@@ -112,10 +113,15 @@ ControlBindings ControlBindings::Parse(std::string_view text, const std::string&
             const Json& v = it.value();
             const std::string here = at + "/" + k;
             auto text = [&](std::string& into) {
-                if (v.is_string())
-                    into = v.get<std::string>();
-                else
+                if (!v.is_string()) {
                     errors.push_back(At(file, here, "must be a text, not " + engine::JsonText::Describe(v)));
+                    return;
+                }
+                into = v.get<std::string>();  // kept even when refused, so it is not also missing
+                if (!engine::Utf8Printable(into))
+                    errors.push_back(At(file, here,
+                                        "must be printable UTF-8 text without control bytes, got \"" +
+                                            engine::TextFile::Printable(into, 60) + "\""));
             };
             auto list = [&](auto each) {
                 if (!v.is_array()) {

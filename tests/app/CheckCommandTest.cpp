@@ -135,7 +135,8 @@ TEST_F(CheckCommandTest, DesktopBindingsThatClashAreLocatedErrors) {
       {"action": "Up", "control": "Stick", "push": "up", "keys": ["UpArrow", "Escape"]},
       {"action": "Fire", "control": "Fire", "keys": ["Space", "V", "F1"]},
       {"action": "Again", "control": "Fire", "keys": ["Space"]},
-      {"action": "Boost", "control": "Boost", "keys": ["B"]}]})");
+      {"action": "Boost", "control": "Boost", "keys": ["B"]},
+      {"action": "Quit", "command": "quit", "keys": ["K"]}]})");
     EXPECT_EQ(Run(root_), 1);
     const std::string out = out_.str();
     for (const char* line : {
@@ -150,10 +151,11 @@ TEST_F(CheckCommandTest, DesktopBindingsThatClashAreLocatedErrors) {
              "to another key\n",
              "settings/controls.json: /actions/3/control: no scene holds an on-screen control named "
              "\"Boost\"",
+             "settings/controls.json: /actions/4/command: unknown command \"quit\" (known: pause)\n",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("F1"), std::string::npos) << "the menu's own keys are no concern of the bindings";
-    EXPECT_NE(out.find(": 4 errors"), std::string::npos) << out;
+    EXPECT_NE(out.find(": 5 errors"), std::string::npos) << out;
 }
 
 // Counts that size an allocation and physical sizes have bounds: a hostile value is a located error

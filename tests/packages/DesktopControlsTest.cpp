@@ -266,6 +266,10 @@ TEST(ControlBindingsTest, MistakesInTheFileAreLocated) {
         {"UnknownPush", R"([{"action": "Up", "control": "Stick", "push": "forward"}])", "/actions/0/push",
          "unknown push"},
         {"NeitherControlNorCommand", R"([{"action": "Fire", "keys": ["F"]}])", "/actions/0", "either"},
+        // Names reach the pause menu's help and error lines, where an escape byte would rewrite them.
+        {"ControlBytesInAName", R"([{"action": "\u001b[31mFire\u0000", "control": "Fire"}])",
+         "/actions/0/action",
+         "must be printable UTF-8 text without control bytes, got \"\\x1B[31mFire\\x00\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
