@@ -153,6 +153,15 @@ bool Controls::Apply(const InputEvent& e) {
             input.SetGamepadAxis(*a, e.value);
             return true;
         }
+        case InputEvent::Kind::TouchBegin:
+            input.BeginTouch(e.button, e.pointer);
+            return true;
+        case InputEvent::Kind::TouchMove:
+            input.MoveTouch(e.button, e.pointer);
+            return true;
+        case InputEvent::Kind::TouchEnd:
+            input.EndTouch(e.button, e.pointer);
+            return true;
         case InputEvent::Kind::Screen:
             world_.screen().width = static_cast<int>(e.pointer.x);
             world_.screen().height = static_cast<int>(e.pointer.y);

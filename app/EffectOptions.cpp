@@ -11,13 +11,14 @@ void EffectOptions::AddTo(CLI::App& cmd) {
         ->check(CLI::IsMember({"on", "off"}))
         ->default_str("on");
     cmd.add_option("--msaa", msaa,
-                   "Samples per pixel of the 3D passes: 0 (none), 2, 4 or 8, as the GL allows")
-        ->check(CLI::IsMember({0, 2, 4, 8}))
+                   "Samples per pixel of the 3D passes: auto (4 on a GPU, none on a software rasteriser), 0 "
+                   "(none), 2, 4 or 8, as the GL allows")
+        ->check(CLI::IsMember({"auto", "0", "2", "4", "8"}))
         ->capture_default_str();
 }
 
 void EffectOptions::ApplyTo(kosmara::viewer::Viewer& viewer) const {
-    viewer.SetEffects(bloom, msaa);
+    viewer.SetEffects(bloom, msaa == "auto" ? kosmara::viewer::Viewer::kAutoSamples : std::stoi(msaa));
 }
 
 }  // namespace kosmara::app

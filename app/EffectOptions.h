@@ -1,6 +1,7 @@
-// The viewer's look switches shared by `render` and `view`: bloom and multisampling, both on by default,
-// off for slow machines.
+// The viewer's look switches shared by `render` and `view`, for slow machines: bloom (on by default) and
+// multisampling (by default 4 samples on a GPU, none on a software rasteriser).
 #pragma once
+#include <string>
 
 namespace CLI {
 class App;
@@ -14,9 +15,9 @@ namespace kosmara::app {
 
 struct EffectOptions {
     bool bloom = true;
-    int msaa = 4;
+    std::string msaa = "auto";
 
-    // --bloom on|off and --msaa 0|2|4|8.
+    // --bloom on|off and --msaa auto|0|2|4|8.
     void AddTo(CLI::App& cmd);
     void ApplyTo(kosmara::viewer::Viewer& viewer) const;
 };

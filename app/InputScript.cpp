@@ -55,6 +55,9 @@ const std::vector<KindForm>& Forms() {
         {"padDown", InputEvent::Kind::PadDown, {}},
         {"padUp", InputEvent::Kind::PadUp, {}},
         {"padAxis", InputEvent::Kind::PadAxis, {"value"}},
+        {"touchBegin", InputEvent::Kind::TouchBegin, {"position"}},
+        {"touchMove", InputEvent::Kind::TouchMove, {"position"}},
+        {"touchEnd", InputEvent::Kind::TouchEnd, {"position"}},
         {"screen", InputEvent::Kind::Screen, {}},
         {"mainMenu", InputEvent::Kind::MainMenu, {}},
         {"end", InputEvent::Kind::End, {}},
@@ -77,7 +80,9 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
         }
     if (found != 1)
         return "an event needs exactly one of click, key, hold, release, axis, pointer, damage, keyDown, "
-               "keyUp, mouseDown, mouseUp, scroll, padDown, padUp, padAxis, screen, mainMenu, end";
+               "keyUp, mouseDown, mouseUp, scroll, padDown, padUp, padAxis, touchBegin, touchMove, touchEnd, "
+               "screen, "
+               "mainMenu, end";
     e.kind = form->kind;
     // Every other field must be one this kind reads: a misplaced "for" or "value" would be ignored.
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -86,7 +91,7 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
         if (std::find_if(form->fields.begin(), form->fields.end(), [&](const char* f) { return k == f; }) !=
             form->fields.end())
             continue;
-        static const char* known[] = {"tag", "for", "value", "press"};
+        static const char* known[] = {"tag", "for", "value", "press", "position"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* f) { return k == f; }) !=
             std::end(known))
             return "\"" + k + "\" does not belong to " +
@@ -100,6 +105,15 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
             return std::string("\"") + key + "\" must be a non-empty name";
         e.name = v.get<std::string>();
         return {};
+    };
+    // [x, y] in screen pixels, finite as floats too: 1e300 pixels would become an infinite position.
+    auto readPosition = [&](const Json& p) {
+        auto coordinate = [](const Json& c) {
+            return IsNumber(c) && std::fabs(c.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1])) return false;
+        e.pointer = engine::Vector2(p[0].get<float>(), p[1].get<float>());
+        return true;
     };
     auto readValue = [&]() -> std::string {
         if (!j.contains("value") || !IsNumber(j.at("value"))) return "\"value\" must be a number";
@@ -152,6 +166,17 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
             e.value = n.get<float>();
             return {};
         }
+        case InputEvent::Kind::TouchBegin:
+        case InputEvent::Kind::TouchMove:
+        case InputEvent::Kind::TouchEnd: {
+            const Json& id = j.at(form->key);
+            if (!id.is_number_integer() || id.get<int64_t>() < INT32_MIN || id.get<int64_t>() > INT32_MAX)
+                return std::string("\"") + form->key + "\" must be a finger id (a 32-bit whole number)";
+            e.button = static_cast<int>(id.get<int64_t>());
+            if (!j.contains("position") || !readPosition(j.at("position")))
+                return "\"position\" must be [x, y] in screen pixels";
+            return {};
+        }
         case InputEvent::Kind::Screen: {
             const Json& size = j.at("screen");
             auto side = [](const Json& v) {
@@ -169,13 +194,7 @@ std::string ReadEvent(const Json& j, InputEvent& e) {
             return {};
         case InputEvent::Kind::Pointer: {
             const Json& p = j.at("pointer");
-            // Finite as floats too: 1e300 pixels would become an infinite position.
-            auto coordinate = [](const Json& c) {
-                return IsNumber(c) && std::fabs(c.get<double>()) <= std::numeric_limits<float>::max();
-            };
-            if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
-                return "\"pointer\" must be [x, y] in screen pixels";
-            e.pointer = engine::Vector2(p[0].get<float>(), p[1].get<float>());
+            if (!readPosition(p)) return "\"pointer\" must be [x, y] in screen pixels";
             if (j.contains("press")) {
                 if (!j.at("press").is_boolean()) return "\"press\" must be true or false";
                 e.press = j.at("press").get<bool>();
@@ -352,6 +371,16 @@ std::string InputScript::ToJson() const {
                 break;
             case InputEvent::Kind::PadAxis:
                 line += ", \"padAxis\": " + name + ", \"value\": " + Num(e.value);
+                break;
+            case InputEvent::Kind::TouchBegin:
+            case InputEvent::Kind::TouchMove:
+            case InputEvent::Kind::TouchEnd:
+                line += std::string(", \"") +
+                        (e.kind == InputEvent::Kind::TouchBegin  ? "touchBegin"
+                         : e.kind == InputEvent::Kind::TouchMove ? "touchMove"
+                                                                 : "touchEnd") +
+                        "\": " + std::to_string(e.button) + ", \"position\": [" + Num(e.pointer.x) + ", " +
+                        Num(e.pointer.y) + "]";
                 break;
             case InputEvent::Kind::Screen:
                 line += ", \"screen\": [" + std::to_string(static_cast<int>(e.pointer.x)) + ", " +

@@ -17,6 +17,7 @@
 //   {"at": 1.0, "scroll": -1}                             the wheel turns (notches)
 //   {"at": 1.0, "padDown": "A"}, {"padUp": "Start"}       a gamepad button
 //   {"at": 1.0, "padAxis": "LeftX", "value": -0.5}        a gamepad axis reads a value
+//   {"at": 1.0, "touchBegin": 3, "position": [200, 900]}  finger 3 lands; "touchMove", "touchEnd" too
 //   {"at": 0.0, "screen": [1280, 720]}                    the window's size from here on
 //   {"at": 3.0, "mainMenu": true}                         back to the main menu (the pause menu's)
 //   {"at": 9.5, "end": true}                              the run ends here (a closed window); without
@@ -48,6 +49,9 @@ struct InputEvent {
         PadDown,
         PadUp,
         PadAxis,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
         Screen,
         MainMenu,
         End

@@ -64,6 +64,15 @@ std::optional<InputEvent> LiveRecorder::ToScript(const engine::InputEvent& in) {
             e.name = std::string(engine::GamepadAxisName(static_cast<engine::GamepadAxis>(in.button)));
             e.value = in.value;
             return e;
+        case K::TouchBegin:
+        case K::TouchMove:
+        case K::TouchEnd:
+            e.kind = in.kind == K::TouchBegin  ? InputEvent::Kind::TouchBegin
+                     : in.kind == K::TouchMove ? InputEvent::Kind::TouchMove
+                                               : InputEvent::Kind::TouchEnd;
+            e.button = in.button;
+            e.pointer = in.position;
+            return e;
         // A window moves the pointer to places and feeds devices, not named buttons or axes.
         case K::PointerMoveBy:
         case K::ButtonPress:

@@ -115,6 +115,7 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
   {"at": 5, "damage": 100000, "tag": "Player"}           ApplyDamage to every object with the tag
 Device events, as `view --record` writes them: {"keyDown": "UpArrow"}, {"keyUp": ...}, {"mouseDown": 1},
   {"mouseUp": 1}, {"scroll": -1}, {"padDown": "A"}, {"padUp": ...}, {"padAxis": "LeftX", "value": 0.5},
+  {"touchBegin": 3, "position": [200, 900]}, {"touchMove": ...}, {"touchEnd": ...},
   {"screen": [1280, 720]}, {"mainMenu": true}, {"end": true} (the run stops there; without --seconds it
   runs until then).
 Exit codes: 0 a completed run, 2 bad options or input file, 3 content that failed to load.)");

@@ -111,6 +111,9 @@ std::string ScriptNames::Problem(const InputEvent& e) const {
         case InputEvent::Kind::MouseDown:
         case InputEvent::Kind::MouseUp:
         case InputEvent::Kind::Scroll:
+        case InputEvent::Kind::TouchBegin:
+        case InputEvent::Kind::TouchMove:
+        case InputEvent::Kind::TouchEnd:
         case InputEvent::Kind::Screen:
         case InputEvent::Kind::MainMenu:
         case InputEvent::Kind::End:

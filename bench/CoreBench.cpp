@@ -139,6 +139,55 @@ void BM_DeepPoseReads(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepPoseReads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// The viewer's model matrices: every object of a tree `depth` levels deep with `fanout` children each
+// (one root; 1 x 1000 is wide, 10 x 2 deep), read once per frame, with the root moved every frame (the
+// worst case: every cached matrix is stale). range(2) 0 multiplies each chain out again per object, as
+// the viewer once did; 1 reads the transform's cached matrix.
+Matrix4x4 WalkMatrix(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? WalkMatrix(*t.parent()) * local : local;
+}
+void BM_WorldMatrices(benchmark::State& state) {
+    World world(Quiet());
+    const int depth = static_cast<int>(state.range(0));
+    const int fanout = static_cast<int>(state.range(1));
+    const bool cached = state.range(2) != 0;
+    std::vector<Transform*> all{&world.CreateObject("Root").transform()};
+    for (size_t level = 0, begin = 0; level < static_cast<size_t>(depth); ++level) {
+        const size_t end = all.size();
+        for (size_t i = begin; i < end; ++i)
+            for (int c = 0; c < fanout; ++c) {
+                Transform& t = world.CreateObject("Part", &all[i]->object()).transform();
+                t.SetLocalPosition({1, 0, 0});
+                t.SetLocalEulerAngles({0, 10, 0});
+                t.SetLocalScale({1, 1.01f, 1});
+                all.push_back(&t);
+            }
+        begin = end;
+    }
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.01f;
+        all.front()->SetLocalPosition({x, 0, 0});
+        float sum = 0;
+        for (const Transform* t : all)
+            sum += cached ? t->localToWorldMatrix().m[12] : WalkMatrix(*t).m[12];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["objects"] = static_cast<double>(all.size());
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(all.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorldMatrices)
+    ->ArgsProduct({{1}, {1000}, {0, 1}})
+    ->Args({3, 10, 0})
+    ->Args({3, 10, 1})
+    ->Args({10, 2, 0})
+    ->Args({10, 2, 1})
+    ->ArgNames({"depth", "fanout", "cached"})
+    ->Unit(benchmark::kMicrosecond);
+
 // All with one tag: the answer grows with the scene (1 in 1,000 objects), the work per answer does not.
 void BM_FindAllWithTag(benchmark::State& state) {
     LookupScene s(static_cast<int>(state.range(0)));

@@ -45,10 +45,16 @@ void FlightSystem::OnPhysicsStep() {
 void FlightSystem::SteerManual(float dt, Vector3& dir) {
     engine::World& w = world();
     engine::RigidBody& body = *GetComponent<engine::RigidBody>();
-    // Read every step so a change in the settings screen applies at once; absent keys read 0, and so
-    // does a NaN or infinity (which would otherwise poison the body's motion for good).
-    const float hs = w.settings().GetFiniteFloat("HorizontalSensivity");
-    const float vs = w.settings().GetFiniteFloat("VerticalSensivity");
+    // Read again whenever the settings changed, so a change in the settings screen applies at the next
+    // step; absent keys read 0, and so does a NaN or infinity (which would otherwise poison the body's
+    // motion for good).
+    if (const engine::Settings& settings = w.settings(); settings.generation() != sensivityGeneration_) {
+        horizontalSensivity_ = settings.GetFiniteFloat("HorizontalSensivity");
+        verticalSensivity_ = settings.GetFiniteFloat("VerticalSensivity");
+        sensivityGeneration_ = settings.generation();
+    }
+    const float hs = horizontalSensivity_;
+    const float vs = verticalSensivity_;
     const float sign = joystick_reverse == 0 ? -1.0f : 1.0f;
     const joystick::VirtualAxes& stick = joystick::VirtualAxes::Of(w);
     body.AddRelativeTorque(Vector3(0, 0, hs * stick.Get(axisManevra_) * -800.0f), engine::ForceMode::Force);

@@ -70,6 +70,11 @@ private:
     int axisManevra_ = -1;
     int axisHorizontal_ = -1;
     int axisVertical_ = -1;
+    // "HorizontalSensivity" and "VerticalSensivity" as last read, and the settings generation they
+    // were read at: a step looks them up again only after the settings changed.
+    float horizontalSensivity_ = 0;
+    float verticalSensivity_ = 0;
+    uint64_t sensivityGeneration_ = ~uint64_t{0};
 
 protected:
     void OnStart() override;

@@ -2,17 +2,9 @@
 #include "props/Crate_Open_Close.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Required.h"
 #include "engine/input/Input.h"
-#include "packages/tween/Tween.h"
-
-namespace {
-
-const engine::Ref<engine::AudioClip>& Required(const engine::Ref<engine::AudioClip>& clip) {
-    if (!clip) throw engine::NullReferenceError("crateSound is not set");
-    return clip;
-}
-
-}  // namespace
+#include "props/SwingHinge.h"
 
 void Crate_Open_Close::OnStart() {
     audioSource = GetComponent<engine::AudioSource>();
@@ -27,20 +19,10 @@ void Crate_Open_Close::OnPointerOver() {
 
 void Crate_Open_Close::CrateAnimStart() {
     crateAnimARunning = 1;
-    if (crateAnimSwitch == 0) {
-        tween::Tween::RotateLocalZ(*crateTop, 0, crateMoveTime)
-            .From(crateMoveAngle)
-            .WithEase(tween::Ease::InOutCubic)
-            .OnComplete(*this, &Crate_Open_Close::CrateAnimEnd);
-        audioSource->PlayOneShot(Required(crateSound), 1);
-    }
-    if (crateAnimSwitch == 1) {
-        tween::Tween::RotateLocalZ(*crateTop, crateMoveAngle, crateMoveTime)
-            .Relative()
-            .WithEase(tween::Ease::InOutCubic)
-            .OnComplete(*this, &Crate_Open_Close::CrateAnimEnd);
-        audioSource->PlayOneShot(Required(crateSound), 1);
-    }
+    if (crateAnimSwitch != 0 && crateAnimSwitch != 1) return;
+    SwingHinge(*crateTop, tween::TweenKind::LocalEulerZ, crateAnimSwitch == 1, crateMoveAngle, crateMoveTime)
+        .OnComplete(*this, &Crate_Open_Close::CrateAnimEnd);
+    audioSource->PlayOneShot(engine::Required(crateSound, "crateSound"), 1);
 }
 
 void Crate_Open_Close::CrateAnimEnd() {

@@ -2,6 +2,7 @@
 #include "rover/MouseLook.h"
 
 #include "engine/input/Input.h"
+#include "rover/SmoothMouseStep.h"
 
 using engine::Mathf;
 using engine::Quaternion;
@@ -24,12 +25,7 @@ void MouseLook::OnUpdate() {
     const Quaternion targetCharacterOrientation =
         Quaternion::Euler(targetCharacterDirection.x, targetCharacterDirection.y, 0);
 
-    engine::Input& input = world().input();
-    const Vector2 d(input.GetAxisRaw("Mouse X") * sensitivity.x * smoothing.x,
-                    input.GetAxisRaw("Mouse Y") * sensitivity.y * smoothing.y);
-    _smoothMouse.x = Mathf::Lerp(_smoothMouse.x, d.x, 1.0f / smoothing.x);
-    _smoothMouse.y = Mathf::Lerp(_smoothMouse.y, d.y, 1.0f / smoothing.y);
-    _mouseAbsolute += _smoothMouse;
+    SmoothMouseStep(world().input(), sensitivity, smoothing, _smoothMouse, _mouseAbsolute);
 
     if (clampInDegrees.x < 360)
         _mouseAbsolute.x = Mathf::Clamp(_mouseAbsolute.x, -clampInDegrees.x * 0.5f, clampInDegrees.x * 0.5f);

@@ -32,11 +32,6 @@ using engine::Vector4;
 
 namespace {
 
-Matrix4x4 WorldMatrix(const engine::Transform& t) {
-    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-    return t.parent() ? WorldMatrix(*t.parent()) * local : local;
-}
-
 bool OnLayer(const engine::SceneObject& o, int cullingMask) {
     return (static_cast<uint32_t>(cullingMask) >> static_cast<uint32_t>(o.layer())) & 1u;
 }
@@ -256,7 +251,7 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
         if (!mesh || mesh->triangles().empty()) return;
         const auto& materials = r->sharedMaterials();
         const engine::Material* m = materials.empty() ? nullptr : materials.front().get();
-        DrawItem item{&ProgramFor(world, m), m, mesh, 0.0f, WorldMatrix(r->transform())};
+        DrawItem item{&ProgramFor(world, m), m, mesh, 0.0f, r->transform().localToWorldMatrix()};
         if (culling_ && !CanShow(world, item)) {
             ++stats.culled;
             return;
@@ -395,7 +390,7 @@ void SceneRenderer::DrawParticles(engine::World& world, int cullingMask, const V
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 || !OnLayer(ps->object(), cullingMask))
             return;
         const bool local = ps->simulationSpace == engine::ParticleSystemSimulationSpace::Local;
-        const Matrix4x4 model = local ? WorldMatrix(ps->transform()) : Matrix4x4::identity();
+        const Matrix4x4 model = local ? ps->transform().localToWorldMatrix() : Matrix4x4::identity();
         const auto particles = ps->LiveParticles();
         particleData_.resize(particles.size() * kParticleFloats);
         float* d = particleData_.data();
@@ -453,7 +448,8 @@ void SceneRenderer::DrawLines(engine::World& world, int cullingMask, const Vecto
         auto* line = static_cast<engine::LineRenderer*>(c);
         const auto& points = line->positions();
         if (!line->isActiveAndEnabled() || points.size() < 2 || !OnLayer(line->object(), cullingMask)) return;
-        const Matrix4x4 model = line->useWorldSpace ? Matrix4x4::identity() : WorldMatrix(line->transform());
+        const Matrix4x4 model =
+            line->useWorldSpace ? Matrix4x4::identity() : line->transform().localToWorldMatrix();
         const size_t segments = points.size() - 1 + (line->loop ? 1 : 0);
         auto at = [&](size_t i) {
             const Vector3& p = points[i % points.size()];

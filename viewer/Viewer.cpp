@@ -1,4 +1,4 @@
-// Off-screen frames are a framebuffer with an RGBA8 colour and a 24-bit depth attachment.
+// Off-screen frames are a framebuffer with an RGBA8 colour texture and a 24-bit depth attachment.
 #include "viewer/Viewer.h"
 
 #include "engine/gui/DrawCommand.h"
@@ -59,10 +59,15 @@ bool Viewer::Init(const std::string& contentRoot, std::string& error) {
 void Viewer::BuildFrame() {
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    // A texture, so bloom can read the frame where it was drawn.
+    glGenTextures(1, &colour_);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
@@ -71,7 +76,7 @@ void Viewer::BuildFrame() {
 
 void Viewer::FreeFrame() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_) glDeleteRenderbuffers(1, &colour_);
+    if (colour_) glDeleteTextures(1, &colour_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     framebuffer_ = colour_ = depth_ = 0;
 }
@@ -92,11 +97,11 @@ FrameStats Viewer::Draw(engine::World& world) {
     FrameStats stats;
     if (context_) context_->MakeCurrent();
     const unsigned target = offscreen_ ? framebuffer_ : 0;
-    const bool post = post_->Begin(width_, height_);
+    const bool post = post_->Begin(width_, height_, target, offscreen_ ? colour_ : 0);
     if (!post) glBindFramebuffer(GL_FRAMEBUFFER, target);
     scene_->SetGlowMask(post && post_->bloom());
     scene_->Render(world, width_, height_, stats);
-    if (post) post_->End(target, stats);
+    if (post) post_->End(stats);
     gui_->Paint(world, scene_->programs(), scene_->textures(), scene_->frame(), width_, height_, stats);
     glBindVertexArray(0);
     return stats;
@@ -114,6 +119,8 @@ void Viewer::DrawOverlay(const std::vector<engine::DrawCommand>& commands) {
 void Viewer::SetCulling(bool on) {
     scene_->SetCulling(on);
 }
+
+static_assert(Viewer::kAutoSamples == PostProcess::kAutoSamples);
 
 void Viewer::SetEffects(bool bloom, int samples) {
     if (context_) context_->MakeCurrent();

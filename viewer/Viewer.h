@@ -43,8 +43,11 @@ public:
     // Whether mesh items that cannot show are left out before drawing (on by default; the picture is
     // the same either way).
     void SetCulling(bool on);
-    // Bloom (the glow of bright parts) and multisampling of the 3D passes: on, with 4 samples, by
-    // default; off for slow machines. Samples are capped by the context and 0 or 1 means none.
+    // Bloom (the glow of emissive parts, shots and flames) and multisampling of the 3D passes, for slow
+    // machines: bloom is on by default, and samples kAutoSamples (4 on a GPU, none on a software
+    // rasteriser, where each sample costs as much as the frame). Samples are capped by the context; 0
+    // or 1 means none.
+    static constexpr int kAutoSamples = -1;
     void SetEffects(bool bloom, int samples);
     bool bloom() const;
     // The samples the last frame was drawn with (0: none).

@@ -1,11 +1,11 @@
 #version 330 core
 // The bloom chain's passes, one program each by define:
-// POST_DOWN      a 2x downsample, four bilinear taps (a 4x4 box), with POST_BRIGHT the bright pass first;
+// POST_BRIGHT    the bright pass, into quarter size;
+// POST_DOWN      a 2x downsample, four bilinear taps (a 4x4 box);
 // POST_UP        a tent-filtered 2x upsample, added onto the level below by the blend state;
-// POST_COMPOSITE the resolved frame plus the blurred glow.
+// otherwise      the blurred glow, screen-blended over the frame.
 in vec2 vUv;
 uniform sampler2D uTexture0;
-uniform sampler2D uBloom;
 uniform vec2 uTexel;       // one texel of uTexture0 in uv
 uniform float uThreshold;  // display value above which a masked colour starts to glow
 uniform float uStrength;
@@ -18,30 +18,28 @@ vec3 Bright(vec4 c) {
 }
 
 void main() {
-#if defined(POST_DOWN)
+#if defined(POST_BRIGHT)
+    // Into quarter size: four bilinear taps, each the average of four texels (a 4x4 box).
+    vec2 d = uTexel;
+    fragColour = vec4((Bright(texture(uTexture0, vUv + vec2(-d.x, -d.y))) +
+                       Bright(texture(uTexture0, vUv + vec2(d.x, -d.y))) +
+                       Bright(texture(uTexture0, vUv + vec2(-d.x, d.y))) +
+                       Bright(texture(uTexture0, vUv + vec2(d.x, d.y)))) * 0.25, 1.0);
+#elif defined(POST_DOWN)
     vec2 d = uTexel;
     vec4 a = texture(uTexture0, vUv + vec2(-d.x, -d.y));
     vec4 b = texture(uTexture0, vUv + vec2(d.x, -d.y));
     vec4 c = texture(uTexture0, vUv + vec2(-d.x, d.y));
     vec4 e = texture(uTexture0, vUv + vec2(d.x, d.y));
-#if defined(POST_BRIGHT)
-    fragColour = vec4((Bright(a) + Bright(b) + Bright(c) + Bright(e)) * 0.25, 1.0);
-#else
     fragColour = vec4((a.rgb + b.rgb + c.rgb + e.rgb) * 0.25, 1.0);
-#endif
 #elif defined(POST_UP)
-    vec2 d = uTexel;
-    vec3 s = texture(uTexture0, vUv).rgb * 4.0;
-    s += (texture(uTexture0, vUv + vec2(d.x, 0.0)).rgb + texture(uTexture0, vUv - vec2(d.x, 0.0)).rgb +
-          texture(uTexture0, vUv + vec2(0.0, d.y)).rgb + texture(uTexture0, vUv - vec2(0.0, d.y)).rgb) * 2.0;
-    s += texture(uTexture0, vUv + d).rgb + texture(uTexture0, vUv - d).rgb +
-         texture(uTexture0, vUv + vec2(d.x, -d.y)).rgb + texture(uTexture0, vUv + vec2(-d.x, d.y)).rgb;
-    fragColour = vec4(s / 16.0, 1.0);
+    // Four bilinear taps half a texel off each diagonal: a 3x3 tent, weights 1-2-1, for four reads.
+    vec2 d = uTexel * 0.5;
+    vec3 s = texture(uTexture0, vUv + vec2(-d.x, -d.y)).rgb + texture(uTexture0, vUv + vec2(d.x, -d.y)).rgb +
+             texture(uTexture0, vUv + vec2(-d.x, d.y)).rgb + texture(uTexture0, vUv + vec2(d.x, d.y)).rgb;
+    fragColour = vec4(s * 0.25, 1.0);
 #else
-    vec3 scene = texture(uTexture0, vUv).rgb;
-    vec3 glow = texture(uBloom, vUv).rgb * uStrength;
-    // A screen blend: the glow lights the dark round a light and leaves bright parts their hue,
-    // instead of clipping them to flat white.
-    fragColour = vec4(scene + glow * (1.0 - scene), 1.0);
+    // The glow, blended over the frame by the blend state.
+    fragColour = vec4(texture(uTexture0, vUv).rgb * uStrength, 1.0);
 #endif
 }

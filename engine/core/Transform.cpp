@@ -64,6 +64,15 @@ Vector3 Transform::lossyScale() const {
     return worldScale_;
 }
 
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (stale_ & kMatrix) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        Refreshed(kMatrix);
+    }
+    return localToWorld_;
+}
+
 // No ancestor may still claim that everything below it is stale. Claims only ever spread downwards, so
 // the first ancestor without one has none above it either.
 void Transform::Refreshed(uint8_t bit) const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Space.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -23,15 +24,15 @@ class Transform final : public Component {
     // Local writes are inline: behaviours make them every frame.
     void SetLocalPosition(const Vector3& p) {
         localPosition_ = p;
-        Touch(kPosition, kPosition);
+        Touch(kPosition | kMatrix, kPosition | kMatrix);
     }
     void SetLocalRotation(const Quaternion& q) {
         localRotation_ = q.Normalized();
-        Touch(kRotation, kRotation | kPosition);
+        Touch(kRotation | kMatrix, kRotation | kPosition | kMatrix);
     }
     void SetLocalScale(const Vector3& s) {
         localScale_ = s;
-        Touch(kScale, kScale | kPosition);
+        Touch(kScale | kMatrix, kScale | kPosition | kMatrix);
     }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -41,6 +42,10 @@ class Transform final : public Component {
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     Vector3 lossyScale() const;
+    // Local to world: the parent's matrix times the local TRS, cached like the pose. A hierarchy with
+    // non-uniform scale under rotation gives a skewed matrix, which no position, rotation and scale
+    // triple can.
+    const Matrix4x4& localToWorldMatrix() const;
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -102,7 +107,7 @@ private:
     friend class SceneObject;
     friend class World;
     // Bits of the world pose a write can make stale.
-    enum Stale : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    enum Stale : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kAll = 15 };
     // A local write: `self` goes stale here, `below` on every descendant (a walk only when some
     // descendant may still hold a fresh pose).
     void Touch(uint8_t self = kAll, uint8_t below = kAll) {
@@ -131,6 +136,7 @@ private:
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 worldScale_ = Vector3::one();
+    mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     std::vector<Transform*> children_;  // owned, in order
     static inline std::atomic<uint64_t> watchedMoves_{0};
     static inline std::atomic<uint64_t> reparents_{0};

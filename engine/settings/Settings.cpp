@@ -231,6 +231,7 @@ void Settings::Load() {
     }
     Values values;
     if (ReadFile(values) == ReadOutcome::Ok) values_ = std::move(values);
+    ++generation_;
 }
 
 void Settings::RemoveStaleTemporaries() {
@@ -444,6 +445,7 @@ bool Settings::ValidText(std::string_view text, const char* what, std::string_vi
 }
 
 void Settings::Changed(std::string_view key, std::optional<Value> value) {
+    ++generation_;
     auto it = changes_.find(key);
     if (it == changes_.end())
         changes_.emplace(std::string(key), std::move(value));
@@ -482,6 +484,7 @@ void Settings::DeleteAll() {
     values_.clear();
     changes_.clear();
     cleared_ = true;
+    ++generation_;
     dirty_ = unsaved_ = true;
 }
 
@@ -595,6 +598,7 @@ bool Settings::SaveLocked(const std::string& shown) {
         ::close(dfd);
     }
     values_ = std::move(merged);
+    ++generation_;
     changes_.clear();
     cleared_ = false;
     unsaved_ = false;

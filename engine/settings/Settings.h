@@ -23,6 +23,7 @@
 //             "string": {"Name": "x"}}; non-finite floats are written as "NaN", "Infinity", "-Infinity".
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -72,6 +73,9 @@ public:
     // Changes that are not in the file yet (after a failed save, until the next one succeeds).
     bool unsaved() const { return unsaved_; }
     size_t size() const { return values_.size(); }
+    // Grows whenever a value may have changed (a write, a delete, a load or a save that merged the
+    // file): a reader that keeps a value read at one generation may keep using it until this moves.
+    uint64_t generation() const { return generation_; }
 
     // For tests: called after the temporary file is written and synced, before it is renamed over
     // the settings file. Returning false makes the save fail there.
@@ -114,6 +118,7 @@ private:
     bool unsaved_ = false;  // changed since the last successful save
     bool memoryOnly_ = false;
     bool readOnlyWarned_ = false;
+    uint64_t generation_ = 0;
     mutable std::set<std::string, std::less<>> nonFiniteWarned_;
     std::function<bool(const std::string&)> beforeRename_;
 };

@@ -70,6 +70,11 @@ TEST(InputScriptTest, RefusesMalformedFilesNamingFileEventAndReason) {
         {"[{\"at\": 0, \"screen\": [1280]}]", "f.json: event 0: \"screen\" must be [width, height]"},
         {"[{\"at\": 0, \"end\": false}]", "f.json: event 0: \"end\" must be true"},
         {"[{\"at\": 0, \"mainMenu\": 1}]", "f.json: event 0: \"mainMenu\" must be true"},
+        {"[{\"at\": 0, \"touchBegin\": 1}]", "f.json: event 0: \"position\" must be [x, y]"},
+        {"[{\"at\": 0, \"touchEnd\": \"a\", \"position\": [1, 2]}]",
+         "f.json: event 0: \"touchEnd\" must be a finger id"},
+        {"[{\"at\": 0, \"key\": \"A\", \"position\": [1, 2]}]",
+         "f.json: event 0: \"position\" does not belong to a key event"},
         {"[{\"at\": 0, \"end\": true, \"for\": 1}]",
          "f.json: event 0: \"for\" does not belong to an end event"},
     };
@@ -134,6 +139,9 @@ TEST(InputScriptTest, DeviceEventsReadAndWriteBackExactly) {
   {"at": 1, "padAxis": "LeftX", "value": -0.69999998807907104},
   {"at": 1.25, "padUp": "Start"},
   {"at": 1.25, "keyUp": "UpArrow"},
+  {"at": 1.25, "touchBegin": 7, "position": [200.5, 900]},
+  {"at": 1.25, "touchMove": 7, "position": [210, 880]},
+  {"at": 1.5, "touchEnd": -2, "position": [0, 0]},
   {"at": 1.5, "mainMenu": true},
   {"at": 2, "end": true}
 ]
@@ -141,7 +149,7 @@ TEST(InputScriptTest, DeviceEventsReadAndWriteBackExactly) {
     std::string error;
     auto s = InputScript::Parse(text, "rec.json", error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->events.size(), 12u);
+    ASSERT_EQ(s->events.size(), 15u);
     EXPECT_EQ(s->events[0].kind, InputEvent::Kind::Screen);
     EXPECT_EQ(s->events[0].pointer, engine::Vector2(1280, 720));
     EXPECT_EQ(s->events[3].kind, InputEvent::Kind::MouseDown);
@@ -149,6 +157,8 @@ TEST(InputScriptTest, DeviceEventsReadAndWriteBackExactly) {
     EXPECT_EQ(s->events[5].value, -2.0f);
     EXPECT_EQ(s->events[7].name, "LeftX");
     EXPECT_EQ(s->events[7].value, -0.7f);
+    EXPECT_EQ(s->events[10].button, 7);
+    EXPECT_EQ(s->events[10].pointer, engine::Vector2(200.5f, 900));
     EXPECT_EQ(s->EndTime(), 2.0);
     EXPECT_EQ(s->ToJson(), text);
     EXPECT_LT(InputScript::Parse("[]", "e.json", error)->EndTime(), 0);

@@ -53,6 +53,15 @@ protected:
                     in.PressKey(engine::Key::UpArrow);
                     in.PressKey(engine::Key::Space);
                     break;
+                case 120:  // a second finger on the roll stick's side while the first holds nothing
+                    in.BeginTouch(4, {300, 500});
+                    break;
+                case 130:
+                    in.MoveTouch(4, {340, 470});
+                    break;
+                case 140:
+                    in.EndTouch(4, {340, 470});
+                    break;
                 case 150:
                     in.ReleaseKey(engine::Key::UpArrow);
                     in.SetGamepadAxis(engine::GamepadAxis::LeftX, -0.8f);
@@ -95,7 +104,7 @@ TEST_F(LiveRecordTest, AWindowSessionReplaysToTheSameState) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* line : {"\"screen\": [1280, 720]", "\"screen\": [1024, 768]", "\"keyDown\": \"UpArrow\"",
                              "\"mouseDown\": 1", "\"padAxis\": \"LeftX\"", "\"padDown\": \"A\"",
-                             "\"scroll\": 1", "\"end\": true"})
+                             "\"scroll\": 1", "\"touchBegin\": 4", "\"touchEnd\": 4", "\"end\": true"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
 
     // Replayed headless, with no --seconds: the record's end stops it at the same frame.
@@ -163,6 +172,9 @@ TEST(LiveRecorderTest, EachFedEventBecomesItsScriptEvent) {
         {engine::InputEvent::GamepadReleased(engine::GamepadButton::B), InputEvent::Kind::PadUp, "B"},
         {engine::InputEvent::GamepadAxisTo(engine::GamepadAxis::RightTrigger, 0.5f),
          InputEvent::Kind::PadAxis, "RightTrigger"},
+        {engine::InputEvent::TouchBegan(2, {5, 6}), InputEvent::Kind::TouchBegin, ""},
+        {engine::InputEvent::TouchMoved(2, {5, 7}), InputEvent::Kind::TouchMove, ""},
+        {engine::InputEvent::TouchEnded(2, {5, 7}), InputEvent::Kind::TouchEnd, ""},
         {engine::InputEvent::ButtonPressed("Fire1"), std::nullopt, ""},  // scripts' own, not a window's
     };
     for (const Case& c : cases) {
@@ -175,6 +187,9 @@ TEST(LiveRecorderTest, EachFedEventBecomesItsScriptEvent) {
     EXPECT_EQ(LiveRecorder::ToScript(engine::InputEvent::PointerPressed(2))->button, 2);
     EXPECT_EQ(LiveRecorder::ToScript(engine::InputEvent::PointerTo({3, 4}))->pointer, engine::Vector2(3, 4));
     EXPECT_EQ(LiveRecorder::ToScript(engine::InputEvent::Scrolled(-1))->value, -1.0f);
+    const auto touch = LiveRecorder::ToScript(engine::InputEvent::TouchBegan(9, {5, 6}));
+    EXPECT_EQ(touch->button, 9);
+    EXPECT_EQ(touch->pointer, engine::Vector2(5, 6));
 }
 
 }  // namespace

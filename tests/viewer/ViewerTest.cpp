@@ -363,7 +363,8 @@ protected:
     }
 };
 
-TEST_F(EffectsTest, ByDefaultBrightPartsGlowAndEdgesAreSmoothed) {
+TEST_F(EffectsTest, WithBloomAndFourSamplesBrightPartsGlowAndEdgesAreSmoothed) {
+    viewer->SetEffects(true, 4);
     MakeScene();
     const Image image = Draw();
     EXPECT_TRUE(viewer->bloom());
@@ -374,6 +375,15 @@ TEST_F(EffectsTest, ByDefaultBrightPartsGlowAndEdgesAreSmoothed) {
     // The lit cube, as bright, gives no glow.
     EXPECT_LT(Brightness(image, 111, kHeight / 2 - 14), 2);
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "effects"));
+}
+
+// By default bloom is on; samples are left to the context (none on a software rasteriser).
+TEST_F(EffectsTest, ByDefaultBrightPartsGlow) {
+    MakeScene();
+    const Image image = Draw();
+    EXPECT_TRUE(viewer->bloom());
+    EXPECT_GT(Brightness(image, 32, kHeight / 2), 4);
+    EXPECT_LT(Brightness(image, 111, kHeight / 2 - 14), 2);
 }
 
 TEST_F(EffectsTest, WithEffectsOffLightsHaveSharpEdgesAndEdgesAreStepped) {
@@ -712,6 +722,7 @@ TEST(ViewerCommands, RenderTakesTheEffectSwitchesAndRefusesOtherValues) {
     } cases[] = {
         {"--bloom off --msaa 0", 0},
         {"--bloom on --msaa 2", 0},
+        {"--msaa auto", 0},
         {"--bloom maybe", 2},
         {"--bloom 1", 2},
         {"--msaa 3", 2},

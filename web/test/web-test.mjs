@@ -3,6 +3,7 @@
 // player sees, then runs a scripted seeded game and checks its summary.
 //
 //   node web-test.mjs URL      (URL: where build-web/ is served, e.g. http://127.0.0.1:8034/)
+//   KOSMARA_NATIVE_HASH=H      the desktop's state hash of `play --mission Mission1 --seed 7 --seconds 30`
 import puppeteer from "puppeteer-core";
 
 const base = process.argv[2] || "http://127.0.0.1:8034/";
@@ -182,8 +183,13 @@ try {
           afterFire.rotation ? `${angleBetween(during.rotation, afterFire.rotation).toFixed(1)} degrees more` : "no player");
     await touch(page, "touchEnd", []);
 
-    // The HUD after 30 game seconds of the mission.
+    // The HUD after 30 game seconds of the mission, and the frame time meanwhile (a measurement).
+    const drawn = await page.evaluate(() => [window.kosmaraFrames, performance.now()]);
     const late = await log.waitFor(t => { const h = hudOf(t); return h && h.t >= missionStart + 30; }, 10 * kMinute).catch(() => null);
+    const drawnLate = await page.evaluate(() => [window.kosmaraFrames, performance.now()]);
+    if (drawnLate[0] > drawn[0])
+        console.log(`frame time in Mission1 at 1280x720: ${((drawnLate[1] - drawn[1]) / (drawnLate[0] - drawn[0])).toFixed(1)} ms ` +
+                    `(${drawnLate[0] - drawn[0]} frames)`);
     check(late !== null, "the HUD shows kills and score after 30 game seconds", late || "no HUD line");
     check(log.errors.length === 0, "no errors on the console while playing", log.errors.slice(0, 3).join(" | "));
     await page.close();
@@ -203,6 +209,11 @@ try {
     check(summary && summary.errors === 0 && /^[0-9a-f]{16}$/.test(summary.stateHash) &&
           summary.mission === "Mission1", "the scripted run prints a summary without errors",
           summary ? `hash ${summary.stateHash}, ${summary.frames} frames in ${summary.wallSeconds.toFixed(2)} s` : "no summary");
+    // ./run web-test passes the desktop build's hash of the same run.
+    const desktopHash = process.env.KOSMARA_NATIVE_HASH;
+    if (desktopHash)
+        check(summary && summary.stateHash === desktopHash, "the scripted run's state hash is the desktop build's",
+              `page ${summary ? summary.stateHash : "none"}, desktop ${desktopHash}`);
     check(run.log.errors.length === 0, "no errors on the console in the scripted run", run.log.errors.slice(0, 3).join(" | "));
 } catch (e) {
     check(false, "the page test ran to its end", e.message);

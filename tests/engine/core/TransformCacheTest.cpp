@@ -1,7 +1,8 @@
 // The world pose cache: after any sequence of local writes and re-parenting, with reads in between or
-// not, every cached pose has exactly the bits of a fresh walk up the chain.
+// not, every cached pose and local-to-world matrix has exactly the bits of a fresh walk up the chain.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -24,6 +25,11 @@ Quaternion WalkRotation(const Transform& t) {
 Vector3 WalkScale(const Transform& t) {
     return t.parent() ? Vector3::Scale(WalkScale(*t.parent()), t.localScale()) : t.localScale();
 }
+// What the viewer multiplied out every frame before the cache.
+Matrix4x4 WalkMatrix(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? WalkMatrix(*t.parent()) * local : local;
+}
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -34,6 +40,7 @@ void ExpectFresh(const Transform& t, const char* when) {
     EXPECT_TRUE(SameBits(t.position(), WalkPosition(t))) << t.object().name() << " position " << when;
     EXPECT_TRUE(SameBits(t.rotation(), WalkRotation(t))) << t.object().name() << " rotation " << when;
     EXPECT_TRUE(SameBits(t.lossyScale(), WalkScale(t))) << t.object().name() << " scale " << when;
+    EXPECT_TRUE(SameBits(t.localToWorldMatrix(), WalkMatrix(t))) << t.object().name() << " matrix " << when;
 }
 
 TEST_F(TransformCacheTest, CachedPosesMatchAFreshWalkAfterEveryWrite) {
@@ -82,12 +89,15 @@ TEST_F(TransformCacheTest, CachedPosesMatchAFreshWalkAfterEveryWrite) {
         // Read a few poses (or none), so later writes meet a mix of stale and fresh caches.
         for (size_t r = pick(3); r > 0; --r) {
             const Transform& read = *parts[pick(parts.size())];
-            switch (pick(3)) {
+            switch (pick(4)) {
                 case 0:
                     (void)read.position();
                     break;
                 case 1:
                     (void)read.rotation();
+                    break;
+                case 2:
+                    (void)read.localToWorldMatrix();
                     break;
                 default:
                     (void)read.lossyScale();
@@ -107,6 +117,7 @@ TEST_F(TransformCacheTest, AWriteAboveReachesDescendantsReadBefore) {
     Transform& c = Make("C", &b.object()).transform();
     c.SetLocalPosition({0, 0, 1});
     EXPECT_EQ(c.position(), Vector3(0, 0, 1));
+    EXPECT_EQ(c.localToWorldMatrix().MultiplyPoint(Vector3::zero()), Vector3(0, 0, 1));
     // b is left stale by its own write and never read; a's write must still reach c.
     b.SetLocalPosition({1, 0, 0});
     a.SetLocalPosition({0, 2, 0});
@@ -119,6 +130,25 @@ TEST_F(TransformCacheTest, AWriteAboveReachesDescendantsReadBefore) {
     c.SetParent(nullptr);
     EXPECT_EQ(c.lossyScale(), Vector3(3, 3, 3));
     ExpectFresh(c, "as a root");
+}
+
+// Non-uniform scale above a rotation skews: the matrix keeps the skew (the columns are no longer at
+// right angles), which a pose of position, rotation and lossy scale cannot hold.
+TEST_F(TransformCacheTest, AMatrixUnderNonUniformScaleKeepsItsSkew) {
+    Transform& a = Make("A").transform();
+    Transform& b = Make("B", &a.object()).transform();
+    a.SetLocalScale({2, 1, 1});
+    b.SetLocalRotation(Quaternion::Euler(0, 0, 45));
+    const Matrix4x4& m = b.localToWorldMatrix();
+    const Vector3 x = m.MultiplyVector(Vector3::right()), y = m.MultiplyVector(Vector3::up());
+    EXPECT_GT(std::abs(Vector3::Dot(x, y)), 0.5f);
+    const Matrix4x4 pose = Matrix4x4::TRS(b.position(), b.rotation(), b.lossyScale());
+    EXPECT_FALSE(SameBits(m, pose));
+    ExpectFresh(b, "under a scaled parent");
+    a.SetLocalScale({1, 1, 1});
+    EXPECT_NEAR(Vector3::Dot(b.localToWorldMatrix().MultiplyVector(Vector3::right()),
+                             b.localToWorldMatrix().MultiplyVector(Vector3::up())),
+                0, 1e-6f);
 }
 
 }  // namespace
