@@ -128,11 +128,9 @@ TEST(ViewWindowTest, AKilledXConnectionStillWritesTheRecordAndSummary) {
     EXPECT_GT(summary["frames"].get<int>(), 0);
     const nlohmann::json record = ReadJson(dir / "record.json");
     ASSERT_TRUE(record.is_array() && !record.empty()) << "no record\n" << log;
-    // The live record starts with the window's size; the bot's mission click follows.
-    bool clicked = false;
-    for (const nlohmann::json& e : record)
-        clicked |= e.value("click", "") == "Mission1";
-    EXPECT_TRUE(clicked) << record.dump();
+    // The live record ends where the window went, so it was finished, not cut off. (How far the run got
+    // depends on the machine: under a sanitizer the mission may not have been clicked yet.)
+    EXPECT_TRUE(record.back().value("end", false)) << record.dump();
     fs::remove_all(dir);
 }
 
