@@ -17,9 +17,13 @@ StopSignals::StopSignals() {
     struct sigaction a {};
     a.sa_handler = Note;
     sigemptyset(&a.sa_mask);
+    // TERM stays caught: `timeout` and process-group kills send it twice (to the process and to its
+    // group), and the second must not end the run before it has written its outputs.
+    a.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &a, &oldTerm_);
+    // A second Ctrl-C is a person who wants out now.
     a.sa_flags = SA_RESETHAND | SA_RESTART;
     sigaction(SIGINT, &a, &oldInt_);
-    sigaction(SIGTERM, &a, &oldTerm_);
 }
 
 StopSignals::~StopSignals() {

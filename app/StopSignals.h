@@ -1,7 +1,7 @@
 // SIGINT and SIGTERM while a run plays: noted rather than fatal, so the run finishes its frame, writes
-// its summary, dumps and record, and exits with the usual status (128 + the signal's number). The
-// handler resets itself, so a second signal ends the process at once; outputs are written atomically,
-// so even then no file is left half-written.
+// its summary, dumps and record, and exits with the usual status (128 + the signal's number). SIGTERM
+// stays caught however often it comes (`timeout` sends it twice); a second SIGINT ends the process at
+// once, and since outputs are written atomically even then no file is left half-written.
 #pragma once
 #include <csignal>
 

@@ -212,17 +212,24 @@ TEST_F(RunnerOutputFilesTest, ASignalEndsTheRunWithItsOutputsWritten) {
 
 // The same from outside: `timeout` sends SIGTERM to a long run of the real executable.
 TEST_F(RunnerOutputFilesTest, ASignalledRunnerProcessExitsWithTheSignalStatus) {
-    std::ofstream(At("record.json")) << "[]";
-    const std::string cmd = "timeout --preserve-status -s TERM 4 " + std::string(KOSMARA_BINARY) +
-                            " play --mission Mission1 --seconds 100000 --quiet --settings " +
-                            At("settings.json") + " --record " + At("record.json") + " >/dev/null 2>" +
-                            At("err.txt");
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << cmd;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << Text(At("err.txt"));
-    const Json record = Json::parse(Text(At("record.json")), nullptr, false);
-    ASSERT_TRUE(record.is_array()) << Text(At("record.json"));
-    EXPECT_GT(record.size(), 1u);
+    // `timeout` sends TERM to the process and again to its group; a plain kill sends it twice here
+    // on purpose. Either way the run finishes its frame and writes its record.
+    const std::string run =
+        std::string(KOSMARA_BINARY) + " play --mission Mission1 --seconds 100000 --quiet --settings " +
+        At("settings.json") + " --record " + At("record.json") + " >/dev/null 2>" + At("err.txt");
+    const std::string cases[] = {
+        "timeout --preserve-status -s TERM 2 " + run,
+        run + " & p=$!; sleep 1; kill -TERM $p; kill -TERM $p; wait $p",
+    };
+    for (const std::string& cmd : cases) {
+        std::ofstream(At("record.json")) << "[]";
+        const int status = std::system(("sh -c '" + cmd + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << cmd;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << cmd << "\n" << Text(At("err.txt"));
+        const Json record = Json::parse(Text(At("record.json")), nullptr, false);
+        ASSERT_TRUE(record.is_array()) << cmd;
+        EXPECT_GT(record.size(), 1u) << cmd;
+    }
 }
 
 }  // namespace
