@@ -211,23 +211,25 @@ int Runner::SetUp() {
     wo.seed = options_.seed;
     wo.settingsPath = options_.settingsFile;
     wo.contentRoot = options_.contentDir;
-    s.world = std::make_unique<engine::World>(wo);
-    engine::World& world = *s.world;
-    if (std::error_code ec; !std::filesystem::is_directory(world.resources().contentRoot(), ec)) {
-        err_ << Prefix() << "no content folder at "
-             << engine::TextFile::Printable(world.resources().contentRoot().string()) << "\n";
+    // The content folder is checked before a world reads anything from it, so a broken settings file
+    // is reported once, as `kosmara check` reports it, and not first by the service that reads it.
+    const std::filesystem::path root = engine::Resources::RootFor(options_.contentDir);
+    if (std::error_code ec; !std::filesystem::is_directory(root, ec)) {
+        err_ << Prefix() << "no content folder at " << engine::TextFile::Printable(root.string()) << "\n";
         return 2;
     }
-    if (std::string bad = RunFiles::CheckContent(options_, world.resources().contentRoot()); !bad.empty()) {
+    if (std::string bad = RunFiles::CheckContent(options_, root); !bad.empty()) {
         err_ << Prefix() << bad << "\n";
         return 2;
     }
     // The settings files are read lazily or leniently during a run; a broken one stops it here instead,
     // with the error `kosmara check` prints.
-    if (auto bad = SettingsFileCheck::Run(world.resources().contentRoot(), false); !bad.empty()) {
+    if (auto bad = SettingsFileCheck::Run(root, false); !bad.empty()) {
         err_ << Prefix() << bad.front().ToString() << "\n";
         return 3;
     }
+    s.world = std::make_unique<engine::World>(wo);
+    engine::World& world = *s.world;
 
     // Info lines (the advert countdown, "ads: initialised") only when asked for; they still count.
     const engine::LogLevel printed = options_.log == "info"      ? engine::LogLevel::Info

@@ -39,13 +39,17 @@ Resources::~Resources() {
 const std::filesystem::path& Resources::contentRoot() {
     if (!rootResolved_) {
         rootResolved_ = true;
-        std::filesystem::path root = world_.options().contentRoot;
-        if (root.empty()) root = BuiltInContentRoot();
-        std::error_code ec;
-        std::filesystem::path canonical = std::filesystem::weakly_canonical(root, ec);
-        root_ = ec ? root : canonical;
+        root_ = RootFor(world_.options().contentRoot);
     }
     return root_;
+}
+
+std::filesystem::path Resources::RootFor(const std::string& contentRoot) {
+    std::filesystem::path root = contentRoot;
+    if (root.empty()) root = BuiltInContentRoot();
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(root, ec);
+    return ec ? root : canonical;
 }
 
 void Resources::LogErrors(const std::vector<ContentError>& errors) {

@@ -64,6 +64,8 @@ public:
     const std::string& firstLoadError() const { return firstLoadError_; }
     // The content folder in use: WorldOptions::contentRoot, else the built-in content folder.
     const std::filesystem::path& contentRoot() override;
+    // The folder contentRoot() gives for that WorldOptions::contentRoot, without a world.
+    static std::filesystem::path RootFor(const std::string& contentRoot);
 
     // For `kosmara check`: loads (or takes from the cache) and returns that file's own errors.
     std::vector<ContentError> CheckTemplate(std::string_view path);

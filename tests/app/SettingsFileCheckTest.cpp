@@ -60,9 +60,12 @@ TEST_P(SettingsFileCheckTest, ABrokenFileIsReportedWithItsLocationAndRefusedByAR
 
     kosmara::app::PlayOptions o = MissionOptions("", 1);
     o.contentDir = root.string();
+    ::testing::internal::CaptureStderr();  // where a world's own log goes before the runner listens
     Result r = Play(o);
+    const std::string worldSaid = ::testing::internal::GetCapturedStderr();
     if (c.runRefuses) {
         EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_EQ(worldSaid, "") << "refused before any service read the file";
         EXPECT_NE(r.err.find(line), std::string::npos) << "check said: " << line << "\nplay said: " << r.err;
     } else {
         EXPECT_EQ(r.err.find(c.file), std::string::npos) << r.err;
