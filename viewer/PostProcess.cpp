@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "viewer/GlTargets.h"
 #include "viewer/ProgramLibrary.h"
 
 namespace kosmara::viewer {
@@ -17,29 +18,6 @@ namespace {
 // Within the glow mask (emission, stars, added light), display values above this glow, fully at 1.
 constexpr float kThreshold = 0.35f;
 constexpr float kStrength = 1.4f;
-
-unsigned MakeTexture(int width, int height) {
-    unsigned t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
-
-unsigned MakeRenderbuffer(int samples, GLenum format, int width, int height) {
-    unsigned r = 0;
-    glGenRenderbuffers(1, &r);
-    glBindRenderbuffer(GL_RENDERBUFFER, r);
-    if (samples > 1)
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
-    else
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-    return r;
-}
 
 bool Complete() {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -132,7 +110,7 @@ bool PostProcess::Build(int width, int height, bool ownFrame) {
     if (ownFrame) {
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        texture_ = MakeTexture(width, height);
+        texture_ = MakeTargetTexture(width, height);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
         if (!samples_) {
             depth_ = MakeRenderbuffer(0, GL_DEPTH_COMPONENT24, width, height);
@@ -150,7 +128,7 @@ bool PostProcess::Build(int width, int height, bool ownFrame) {
         level.height = h;
         glGenFramebuffers(1, &level.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, level.framebuffer);
-        level.texture = MakeTexture(w, h);
+        level.texture = MakeTargetTexture(w, h);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, level.texture, 0);
         if (!Complete()) return false;
     }
