@@ -13,6 +13,8 @@ import os
 import struct
 import sys
 
+from generated import write_or_compare
+
 RATE = 24000
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
 TAU = 2 * math.pi
@@ -311,18 +313,10 @@ def main():
     differs = []
     for name, make in CLIPS.items():
         data = wav_bytes(make())
-        path = os.path.join(OUT, name)
+        if not write_or_compare(os.path.join(OUT, name), data, check):
+            differs.append(name)
         if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        differs.append(name)
-            except OSError:
-                differs.append(name)
             continue
-        with open(path + ".tmp", "wb") as f:
-            f.write(data)
-        os.replace(path + ".tmp", path)
         print(f"{name}: {(len(data) - 44) / 2 / RATE:.3f} s, {len(data)} bytes")
     if differs:
         print("differs from what tools/make_sounds.py makes: " + ", ".join(differs), file=sys.stderr)

@@ -12,6 +12,8 @@ import struct
 import sys
 import zlib
 
+from generated import write_or_compare
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures")
 
 
@@ -311,19 +313,10 @@ def main():
     for name, (w, h, draw) in IMAGES.items():
         rows, alpha = draw(w, h)
         data = png(w, h, rows, alpha)
-        path = os.path.join(OUT, name)
+        if not write_or_compare(os.path.join(OUT, name), data, check):
+            stale.append(name)
         if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
             continue
-        tmp = path + ".tmp"
-        with open(tmp, "wb") as f:
-            f.write(data)
-        os.replace(tmp, path)
         print(f"{name}: {w} x {h}, {len(data)} bytes")
     if stale:
         sys.exit("stale or missing: " + ", ".join(stale) + " (run tools/make_textures.py)")
