@@ -14,6 +14,6 @@ class EnemyDead : public FlightOnDead {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("ScoreAdd", ScoreAdd);
+        f("ScoreAdd", ScoreAdd, "Score given to the player's craft that kills this one");
     }
 };
