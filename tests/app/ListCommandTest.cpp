@@ -181,6 +181,36 @@ TEST_F(ListCommandTest, ListsEachFieldsMeaning) {
         "description": "Spring force, newtons per metre of travel"})"));
 }
 
+// Every field of every type content can name, and of every record inside one, says what it means, so a
+// field added without its line fails here.
+TEST_F(ListCommandTest, EveryFieldHasADescription) {
+    // Types whose lines are still being written; this list only shrinks.
+    const std::set<std::string> notYet = {};
+    kosmara::app::ListOptions o;
+    o.types = o.fields = o.json = true;
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    const auto j = nlohmann::json::parse(out_.str());
+    std::vector<std::string> missing;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& fields,
+                                                                              const std::string& where) {
+        for (const auto& f : fields) {
+            const std::string name = where + "." + f["name"].get<std::string>();
+            if (f["description"].get<std::string>().empty()) missing.push_back(name);
+            if (f.contains("fields")) walk(f["fields"], name);
+        }
+    };
+    size_t fields = 0;
+    for (const auto& t : j["types"]) {
+        fields += t["fields"].size();
+        if (!notYet.count(t["name"])) walk(t["fields"], t["name"].get<std::string>());
+    }
+    EXPECT_GT(fields, 500u) << "the walk must see the registered fields";
+    std::string list;
+    for (const auto& m : missing)
+        list += "  " + m + "\n";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " fields without a description:\n" << list;
+}
+
 // Unknown flags are refused, and so is --fields without --types.
 TEST_F(ListCommandTest, RefusesUnknownAndOrphanFlags) {
     const std::vector<std::vector<std::string>> refused = {
