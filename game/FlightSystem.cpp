@@ -113,13 +113,13 @@ void FlightSystem::Fields(engine::FieldVisitor& f) {
     f("SpeedMax", SpeedMax, "The boost's ceiling while speeding up, m/s");
     f("RotationSpeed", RotationSpeed,
       "Autopilot turn rate: the heading blends by step time * RotationSpeed * 0.01");
-    f("SpeedPitch", SpeedPitch, "Pitch rate per unit of stick");
-    f("SpeedRoll", SpeedRoll, "Roll rate per unit of stick");
-    f("SpeedYaw", SpeedYaw, "Yaw rate per unit of turn demand");
+    f("SpeedPitch", SpeedPitch, "Scales the recorded pitch demand of AxisControl; the flight does not steer by it");
+    f("SpeedRoll", SpeedRoll, "Scales the recorded roll demand of AxisControl; the flight does not steer by it");
+    f("SpeedYaw", SpeedYaw, "Scales the recorded yaw demand of TurnControl; the flight does not steer by it");
     f("DampingTarget", DampingTarget,
       "Autopilot smoothing of the target point: it blends by step time * this");
     f("AutoPilot", AutoPilot, "Steers toward PositionTarget (the AI) instead of the stick");
-    f("LimitAxisControl", LimitAxisControl, "Limits of the stick demand: x for roll, y for pitch");
+    f("LimitAxisControl", LimitAxisControl, "Limits of the recorded stick demand: x for roll, y for pitch");
     f("FixedX", FixedX, "Axis lock declared for the editor; nothing reads it");
     f("FixedY", FixedY, "Axis lock declared for the editor; nothing reads it");
     f("FixedZ", FixedZ, "Axis lock declared for the editor; nothing reads it");
