@@ -113,8 +113,10 @@ void FlightSystem::Fields(engine::FieldVisitor& f) {
     f("SpeedMax", SpeedMax, "The boost's ceiling while speeding up, m/s");
     f("RotationSpeed", RotationSpeed,
       "Autopilot turn rate: the heading blends by step time * RotationSpeed * 0.01");
-    f("SpeedPitch", SpeedPitch, "Scales the recorded pitch demand of AxisControl; the flight does not steer by it");
-    f("SpeedRoll", SpeedRoll, "Scales the recorded roll demand of AxisControl; the flight does not steer by it");
+    f("SpeedPitch", SpeedPitch,
+      "Scales the recorded pitch demand of AxisControl; the flight does not steer by it");
+    f("SpeedRoll", SpeedRoll,
+      "Scales the recorded roll demand of AxisControl; the flight does not steer by it");
     f("SpeedYaw", SpeedYaw, "Scales the recorded yaw demand of TurnControl; the flight does not steer by it");
     f("DampingTarget", DampingTarget,
       "Autopilot smoothing of the target point: it blends by step time * this");
