@@ -68,7 +68,7 @@ void Asteroid::OnUpdate() {
 
 void Asteroid::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("polyCount", polyCount, "Mesh level drawn: HIGH, MEDIUM or LOW, from the holder of that level");
+    f("polyCount", polyCount, "Mesh level drawn, taken from the holder of that level");
     f("polyCountCollider", polyCountCollider, "Mesh level of the mesh collider");
     f("meshLowPoly", meshLowPoly, "Holder of the low-poly mesh");
     f("meshMediumPoly", meshMediumPoly, "Holder of the medium-poly mesh");
@@ -78,9 +78,10 @@ void Asteroid::Fields(engine::FieldVisitor& f) {
       "Spin axis in its own space; not normalised, so it scales the spin per axis");
     f("driftSpeed", driftSpeed, "Drift speed, m/s");
     f("driftAxis", driftAxis, "Drift direction in world space; not normalised");
-    f("visibilityRange", visibilityRange, "Outer fade radius, m: beyond it the asteroid is not seen");
+    f("visibilityRange", visibilityRange, "Outer fade radius, m (the fade shader's \"_OuterRadius\")");
     f("distanceFade", distanceFade, "Inner fade radius as a fraction of visibilityRange");
-    f("fadeAsteroids", fadeAsteroids, "Fades the asteroid with distance from the camera");
+    f("fadeAsteroids", fadeAsteroids,
+      "Draws with the fading shader between the two radii; false: never faded");
     f("fadeAsteroidsFalloffExponent", fadeAsteroidsFalloffExponent, "Exponent of the fade curve");
 }
 

@@ -58,7 +58,7 @@ void SpaceParticles::OnUpdate() {
 void SpaceParticles::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
     f("maxParticles", maxParticles, {0, kMaxParticles}, "Dust particles in the field");
-    f("range", range, "Radius of the field round the camera, m");
+    f("range", range, "Radius of the field round its object, m; particles beyond it re-spawn");
     f("distanceSpawn", distanceSpawn, "Re-spawn radius as a fraction of range");
     f("minParticleSize", minParticleSize, "Smallest particle size drawn, m");
     f("maxParticleSize", maxParticleSize, "Largest particle size drawn, m");

@@ -126,9 +126,9 @@ void Spaceship::Cruise() {
 void Spaceship::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
     f("thrusters", thrusters, "Thrusters fired while \"Fire1\" is held and during the warp");
-    f("rollRate", rollRate, "Roll torque per unit of axis and of mass");
-    f("yawRate", yawRate, "Yaw torque per unit of axis and of mass");
-    f("pitchRate", pitchRate, "Pitch torque per unit of axis and of mass");
+    f("rollRate", rollRate, "Roll torque per unit of \"Horizontal\" and of mass");
+    f("yawRate", yawRate, "Yaw torque per unit of \"Horizontal\" and of mass");
+    f("pitchRate", pitchRate, "Pitch torque per unit of \"Vertical\" and of mass");
     f("weaponMountPoints", weaponMountPoints,
       "Muzzle offsets in the ship's own axes (x right, y up, z forward), unscaled");
     f("laserShotPrefab", laserShotPrefab, "Template carrying a LaserShot, fired from every mount point");

@@ -310,7 +310,7 @@ void TravelWarp::Fields(engine::FieldVisitor& f) {
     f("warpSpeedHideDistance", warpSpeedHideDistance,
       "In full warp, objects farther than this from the craft are hidden, m");
     f("audioSourceWarp", audioSourceWarp, "Sound of the warp; optional");
-    f("warpState", warpState, "NONE, ACCELERATE, WARP or DECELERATE: the warp's phase");
+    f("warpState", warpState, "Phase of the warp: idle, speeding up, in full warp or slowing down");
 }
 
 }  // namespace Vantrel::Kosmara
