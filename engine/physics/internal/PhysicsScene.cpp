@@ -97,7 +97,7 @@ void PhysicsScene::MarkDirty(BodyState& b) {
 void PhysicsScene::TakeOut(BodyState& b) {
     if (b.inWorld) world3d_->removeRigidBody(b.body);
     b.inWorld = false;
-    if (b.body) b.body->setCollisionShape(&b.empty);
+    if (b.body) b.body->setCollisionShape(&emptyShape_);
     b.compound.reset();
     b.parts.clear();
     b.usesCompound = false;

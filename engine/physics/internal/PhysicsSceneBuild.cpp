@@ -54,7 +54,8 @@ Vector3 CenterOfMass(const BodyState& b) {
 
 // The shape Bullet simulates and its inertia for `mass`; sets the body frame (offset) and, for several
 // parts or a moved centre, the compound of the parts about the centre of mass `com`.
-btCollisionShape* ShapeAndInertia(BodyState& b, const Vector3& com, float mass, btVector3& inertia) {
+btCollisionShape* ShapeAndInertia(BodyState& b, const Vector3& com, float mass, btVector3& inertia,
+                                  btCollisionShape& empty) {
     inertia = btVector3(0, 0, 0);
     if (b.parts.size() == 1 && b.automaticCenterOfMass && b.parts[0]->centroid.isZero()) {
         // One part: the Bullet frame is the part's own, so Bullet uses the shape as it is.
@@ -66,7 +67,7 @@ btCollisionShape* ShapeAndInertia(BodyState& b, const Vector3& com, float mass, 
     b.offset = btTransform(btQuaternion::getIdentity(), ToBt(com));
     if (b.parts.empty()) {
         if (mass > 0) inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube's
-        return &b.empty;
+        return &empty;
     }
     const btTransform toOffset = b.offset.inverse();
     b.compound = std::make_unique<btCompoundShape>(b.parts.size() > 8, static_cast<int>(b.parts.size()));
@@ -126,8 +127,7 @@ void PhysicsScene::BuildBody(BodyState& b) {
     const Vector3 com = CenterOfMass(b);
     const float mass = b.kinematic ? 0.0f : (rb.mass > kMinMass ? rb.mass : kMinMass);
     btVector3 inertia;
-    btCollisionShape* shape = ShapeAndInertia(b, com, mass, inertia);
-    b.offsetInverse = b.offset.inverse();
+    btCollisionShape* shape = ShapeAndInertia(b, com, mass, inertia, emptyShape_);
     b.offsetIdentity = IsIdentity(b.offset);
     b.centerOfMass = b.usesCompound || b.parts.empty() ? com : FromBt(b.offset.getOrigin());
 
