@@ -5,11 +5,12 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/physics/internal/ColliderList.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ struct alignas(64) BodyState {
     bool shapeDirty = true;
     bool kinematic = false;
     bool offsetIdentity = true;
-    bool usesCompound = false;  // else the shape is parts[0]'s (or empty)
+    bool usesCompound = false;  // else the shape is onlyPart's (or empty)
     bool hasForces = false;     // has an entry in the scene's list of gathered forces
     bool forced = false;        // the forces of this step are in
     bool activeInStep = false;  // awake when the last step began (its pose is written back)
@@ -48,9 +49,9 @@ struct alignas(64) BodyState {
     uint64_t serial = 0;
     size_t slot = 0;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderState*> solids;  // attached solid colliders
-    std::vector<ColliderState*> parts;   // the solids with a shape, as built; compound child i is parts[i]
-    std::vector<ColliderState*> triggers;
+    ColliderState* onlyPart = nullptr;  // the part whose shape Bullet uses as it is, without a compound
+    ColliderList solids;                // attached solid colliders
+    ColliderList triggers;
 
     // The Bullet frame (centre of mass, shape axes) relative to the object's frame.
     btTransform offset = btTransform::getIdentity();
@@ -72,6 +73,14 @@ struct alignas(64) BodyState {
     BodyState& operator=(const BodyState&) = delete;
     ~BodyState() {
         if (body) body->~btRigidBody();
+    }
+    // The solids with a shape, as built, in creation order: compound child i is part i.
+    size_t partCount() const {
+        return usesCompound ? static_cast<size_t>(compound->getNumChildShapes()) : (onlyPart ? 1 : 0);
+    }
+    ColliderState* part(size_t i) const {
+        if (!usesCompound) return onlyPart;
+        return static_cast<ColliderState*>(compound->getChildShape(static_cast<int>(i))->getUserPointer());
     }
     btRigidBody& MakeBody(const btRigidBody::btRigidBodyConstructionInfo& info) {
         body = new (bodyStorage) btRigidBody(info);

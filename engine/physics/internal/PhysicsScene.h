@@ -154,6 +154,7 @@ private:
     std::vector<BodyState*> dirtyBodies_;         // to rebuild at the next sync, in the order they changed
     std::vector<BodyState*> staleBoxes_;   // moved since their broadphase box was refreshed, in move order
     std::vector<RayStackEntry> rayStack_;  // scratch of ray casts
+    std::vector<ColliderState*> parts_;    // scratch of body builds
     int addedObjects_ = 0;                 // to the broadphase since its trees were last rebuilt
     uint64_t nextSerial_ = 1;
     ContactTracker contacts_;
