@@ -130,7 +130,53 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    BakeSkyNoise();
     return true;
+}
+
+// The nebula's noise has a few cells across a face, so 128 texels a side filter back to the same picture
+// the per-pixel noise drew, and a whole-screen sky costs one lookup a pixel for it.
+void SceneRenderer::BakeSkyNoise() {
+    const ProgramInfo* bake = programs_.Named("stars_bake");
+    if (!bake) return;
+    constexpr int kSide = 128;
+    // Each face's s axis, t axis and centre direction, as the cube map's faces are laid out.
+    static const float kFaces[6][9] = {
+        {0, 0, -1, 0, -1, 0, 1, 0, 0}, {0, 0, 1, 0, -1, 0, -1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
+        {1, 0, 0, 0, 0, -1, 0, -1, 0}, {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1},
+    };
+    GLint framebuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGenTextures(1, &skyNoise_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyNoise_);
+    for (int face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_R8, kSide, kSide, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always so in GL ES 3
+#endif
+    unsigned target = 0;
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, kSide, kSide);
+    ApplyState(*bake);
+    const GLint faceLocation = glGetUniformLocation(bake->program.handle(), "uFace");
+    glBindVertexArray(skyVao_);
+    for (int face = 0; face < 6; ++face) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
+                               skyNoise_, 0);
+        glUniformMatrix3fv(faceLocation, 1, GL_FALSE, kFaces[face]);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glDeleteFramebuffers(1, &target);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -143,6 +189,7 @@ SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (patternTexture_) glDeleteTextures(1, &patternTexture_);
+    if (skyNoise_) glDeleteTextures(1, &skyNoise_);
 }
 
 // ---- Per frame
@@ -558,6 +605,12 @@ void SceneRenderer::BindCommon(engine::World& world, const ProgramInfo& p) {
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glUniform1i(g.location(Uniform::Texture0), 0);
     glUniform1f(g.location(Uniform::Texture0Srgb), 0.0f);
+    if (g.location(Uniform::SkyNoise) >= 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, skyNoise_);
+        glUniform1i(g.location(Uniform::SkyNoise), 1);
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void SceneRenderer::SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m) {

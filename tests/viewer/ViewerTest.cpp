@@ -185,6 +185,24 @@ TEST_F(ViewerTest, TheStarSkyBoxFillsTheViewWithSparseBrightStars) {
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "star_skybox"));
 }
 
+// The nebula behind the stars, seen where three faces of its baked cube map meet: it matches the
+// reference, drawn from the noise itself per pixel, with no seam or turned face.
+TEST_F(ViewerTest, TheStarSkysNebulaIsContinuousWhereItsCubeFacesMeet) {
+    Camera& camera = MakeCamera({0, 0, 0}, {-35, 45, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& sky = MakeMaterial("Nebrix/NX_StaticStars_Noise", Color::white());
+    sky.SetColor("_NoiseColor", Color(1, 0.6f, 1, 1));
+    MakeShape("Sky", PrimitiveType::Cube, sky).transform().SetLocalScale(Vector3(100, 100, 100));
+    const Image image = Draw();
+    int cloudy = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            cloudy += image.at(x, y)[2] > 40 ? 1 : 0;
+    EXPECT_GT(cloudy, kWidth * kHeight / 10);
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "nebula_sky"));
+}
+
 TEST_F(ViewerTest, AParticleBurstDrawsAdditiveSprites) {
     Camera& camera = MakeCamera({0, 0, -10});
     camera.clearFlags = CameraClearFlags::SolidColor;
