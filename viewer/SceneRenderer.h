@@ -87,6 +87,7 @@ private:
     unsigned skyNoise_ = 0;        // the star sky's nebula noise, a cube map baked at start
     uint64_t frame_ = 0;
     float time_ = 0;
+    int viewportWidth_ = 1, viewportHeight_ = 1;
 
     bool culling_ = true;
     bool glowMask_ = false;
