@@ -9,10 +9,10 @@ namespace kosmara::viewer {
 
 namespace {
 
-const char* const kFixedNames[] = {"uView",       "uProjection", "uCameraPos",    "uTime",
-                                   "uLightCount", "uLightDir",   "uLightColor",   "uAmbient",
-                                   "uModel",      "uTexture0",   "uScreenSize",   "uRight",
-                                   "uUp",         "uMainTexST",  "uTexture0Srgb", "uImage"};
+const char* const kFixedNames[] = {"uView",       "uProjection", "uCameraPos", "uTime",      "uLightCount",
+                                   "uLightDir",   "uLightColor", "uAmbient",   "uModel",     "uTexture0",
+                                   "uScreenSize", "uRight",      "uUp",        "uMainTexST", "uTexture0Srgb",
+                                   "uImage",      "uSkyNoise"};
 static_assert(sizeof kFixedNames / sizeof kFixedNames[0] == static_cast<size_t>(Uniform::Count));
 
 unsigned Compile(GLenum kind, const std::string& source, const std::string& label, std::string& error) {

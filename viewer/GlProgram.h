@@ -26,6 +26,7 @@ enum class Uniform : int {
     MainTexST,     // vec4 uMainTexST: the main texture's scale (xy) and offset (zw)
     Texture0Srgb,  // float uTexture0Srgb: 1 when uTexture0 holds colour decoded from sRGB, to re-encode
     Image,         // float uImage: 1 when the GUI draws an image, 0 for the font atlas's coverage
+    SkyNoise,      // samplerCube uSkyNoise: the star sky's nebula noise, baked once (texture unit 1)
     Count
 };
 

@@ -45,6 +45,7 @@ void Grow(unsigned buffer, size_t bytes, size_t& capacity) {
 }
 
 constexpr int kParticleFloats = 12;
+constexpr int kLineFloats = 11;
 
 float Channel(uint8_t from, uint8_t to, float t) {
     return (static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t) / 255.0f;
@@ -88,16 +89,19 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
                           reinterpret_cast<void*>(8 * sizeof(float)));
     glVertexAttribDivisor(3, 1);
 
-    // Lines: position and colour per vertex.
+    // Lines: per vertex the point on the line, the offset to the ribbon's edge, the colour, and which
+    // edge (-1 or 1), so the vertex stage can keep a far beam a few pixels wide.
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineBuffer_);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    const GLsizei lineStride = kLineFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(7 * sizeof(float)));
 
     // The sky is one full-screen triangle made in the vertex shader.
     glGenVertexArrays(1, &skyVao_);
@@ -130,7 +134,53 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    BakeSkyNoise();
     return true;
+}
+
+// The nebula's noise has a few cells across a face, so 128 texels a side filter back to the same picture
+// the per-pixel noise drew, and a whole-screen sky costs one lookup a pixel for it.
+void SceneRenderer::BakeSkyNoise() {
+    const ProgramInfo* bake = programs_.Named("stars_bake");
+    if (!bake) return;
+    constexpr int kSide = 128;
+    // Each face's s axis, t axis and centre direction, as the cube map's faces are laid out.
+    static const float kFaces[6][9] = {
+        {0, 0, -1, 0, -1, 0, 1, 0, 0}, {0, 0, 1, 0, -1, 0, -1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
+        {1, 0, 0, 0, 0, -1, 0, -1, 0}, {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1},
+    };
+    GLint framebuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGenTextures(1, &skyNoise_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyNoise_);
+    for (int face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_R8, kSide, kSide, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always so in GL ES 3
+#endif
+    unsigned target = 0;
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, kSide, kSide);
+    ApplyState(*bake);
+    const GLint faceLocation = glGetUniformLocation(bake->program.handle(), "uFace");
+    glBindVertexArray(skyVao_);
+    for (int face = 0; face < 6; ++face) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
+                               skyNoise_, 0);
+        glUniformMatrix3fv(faceLocation, 1, GL_FALSE, kFaces[face]);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glDeleteFramebuffers(1, &target);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -143,6 +193,7 @@ SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (patternTexture_) glDeleteTextures(1, &patternTexture_);
+    if (skyNoise_) glDeleteTextures(1, &skyNoise_);
 }
 
 // ---- Per frame
@@ -150,6 +201,8 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::Render(engine::World& world, int width, int height, FrameStats& stats) {
     ++frame_;
     time_ = static_cast<float>(world.time().now());
+    viewportWidth_ = width;
+    viewportHeight_ = height;
     glViewport(0, 0, width, height);
     glFrontFace(GL_CW);  // front faces run clockwise, as the engine's meshes are wound
     cameras_.clear();
@@ -465,13 +518,16 @@ void SceneRenderer::DrawLines(engine::World& world, int cullingMask, const Vecto
             const float w1 = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * t1);
             const engine::Color c0 = engine::Color::Lerp(line->startColor, line->endColor, t0);
             const engine::Color c1 = engine::Color::Lerp(line->startColor, line->endColor, t1);
-            const Vector3 corners[6] = {a - side * w0, a + side * w0, b + side * w1,
-                                        a - side * w0, b + side * w1, b - side * w1};
+            // Two triangles: (a-, a+, b+) and (a-, b+, b-).
+            const Vector3 centres[6] = {a, a, b, a, b, b};
+            const Vector3 offsets[6] = {side * -w0, side * w0, side * w1, side * -w0, side * w1, side * -w1};
+            const float edges[6] = {-1, 1, 1, -1, 1, -1};
             const engine::Color colors[6] = {c0, c0, c1, c0, c1, c1};
             for (int k = 0; k < 6; ++k) {
-                const float v[7] = {corners[k].x, corners[k].y, corners[k].z, colors[k].r,
-                                    colors[k].g,  colors[k].b,  colors[k].a};
-                lineData_.insert(lineData_.end(), v, v + 7);
+                const float v[kLineFloats] = {centres[k].x, centres[k].y, centres[k].z, offsets[k].x,
+                                              offsets[k].y, offsets[k].z, edges[k],     colors[k].r,
+                                              colors[k].g,  colors[k].b,  colors[k].a};
+                lineData_.insert(lineData_.end(), v, v + kLineFloats);
             }
         }
     });
@@ -480,11 +536,13 @@ void SceneRenderer::DrawLines(engine::World& world, int cullingMask, const Vecto
     if (!p) return;
     ApplyState(*p);
     BindCommon(world, *p);
+    glUniform2f(p->program.location(Uniform::ScreenSize), static_cast<float>(viewportWidth_),
+                static_cast<float>(viewportHeight_));
     const size_t bytes = lineData_.size() * sizeof(float);
     Grow(lineBuffer_, bytes, lineCapacity_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lineData_.data());
     glBindVertexArray(lineVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineData_.size() / 7));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineData_.size() / kLineFloats));
     ++stats.drawCalls;
 }
 
@@ -558,6 +616,12 @@ void SceneRenderer::BindCommon(engine::World& world, const ProgramInfo& p) {
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glUniform1i(g.location(Uniform::Texture0), 0);
     glUniform1f(g.location(Uniform::Texture0Srgb), 0.0f);
+    if (g.location(Uniform::SkyNoise) >= 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, skyNoise_);
+        glUniform1i(g.location(Uniform::SkyNoise), 1);
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void SceneRenderer::SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m) {

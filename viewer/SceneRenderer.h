@@ -66,6 +66,7 @@ private:
                        const engine::Vector3& up, FrameStats& stats);
     void DrawLines(engine::World& world, int cullingMask, const engine::Vector3& cameraPos,
                    FrameStats& stats);
+    void BakeSkyNoise();
     void ApplyState(const ProgramInfo& p);
     void BindCommon(engine::World& world, const ProgramInfo& p);
     void SetMaterial(engine::World& world, const ProgramInfo& p, const engine::Material* m);
@@ -83,8 +84,10 @@ private:
     unsigned skyVao_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned patternTexture_ = 0;  // stands in for a main texture that carries no pixels
+    unsigned skyNoise_ = 0;        // the star sky's nebula noise, a cube map baked at start
     uint64_t frame_ = 0;
     float time_ = 0;
+    int viewportWidth_ = 1, viewportHeight_ = 1;
 
     bool culling_ = true;
     bool glowMask_ = false;

@@ -23,7 +23,8 @@ float Stars(vec3 dir) {
         vec3 cell = floor(p);
         float h = Hash(cell + float(layer) * 31.0);
         if (h > 0.93) {
-            vec3 centre = cell + 0.5 + 0.35 * (vec3(Hash(cell + 1.7), Hash(cell + 4.1), Hash(cell + 9.3)) - 0.5);
+            // The star's place in its cell from the same hash's lower digits: one hash a layer, not four.
+            vec3 centre = cell + 0.5 + 0.35 * (fract(h * vec3(113.0, 271.0, 419.0)) - 0.5);
             float d = length(p - centre);
             light += smoothstep(0.45, 0.0, d) * (h - 0.93) / 0.07;
         }

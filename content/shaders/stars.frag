@@ -1,5 +1,7 @@
 #version 330 core
-// The star sky-box drawn on an inside-out cube that follows the camera.
+// The star sky-box drawn on an inside-out cube that follows the camera. The nebula's noise changes
+// slowly across the sky, so it is baked once into a small cube map (STARS_BAKE writes a face of it)
+// and the sky reads it back with one lookup instead of sixteen hashes a pixel.
 in vec3 vLocal;
 // Procedural stars on the unit sphere of directions: a few layers of hashed cells, each cell holding
 // at most one star; an optional tint and a soft value-noise nebula.
@@ -23,13 +25,18 @@ float Stars(vec3 dir) {
         vec3 cell = floor(p);
         float h = Hash(cell + float(layer) * 31.0);
         if (h > 0.93) {
-            vec3 centre = cell + 0.5 + 0.35 * (vec3(Hash(cell + 1.7), Hash(cell + 4.1), Hash(cell + 9.3)) - 0.5);
+            // The star's place in its cell from the same hash's lower digits: one hash a layer, not four.
+            vec3 centre = cell + 0.5 + 0.35 * (fract(h * vec3(113.0, 271.0, 419.0)) - 0.5);
             float d = length(p - centre);
             light += smoothstep(0.45, 0.0, d) * (h - 0.93) / 0.07;
         }
     }
     return light;
 }
+float Nebula(vec3 dir) {
+    return Noise(dir * 3.0) * 0.6 + Noise(dir * 7.0) * 0.4;
+}
+uniform samplerCube uSkyNoise;
 uniform vec4 _StarsColor;
 uniform float _StarsIntensity;
 uniform vec4 _NoiseColor;
@@ -40,12 +47,16 @@ vec3 Sky(vec3 dir) {
     colour *= _StarsColor.rgb * max(_StarsIntensity, 0.0);
 #endif
 #ifdef STARS_NOISE
-    float n = Noise(dir * 3.0) * 0.6 + Noise(dir * 7.0) * 0.4;
+    float n = texture(uSkyNoise, dir).r;
     colour += _NoiseColor.rgb * smoothstep(0.45, 0.9, n) * 0.6;
 #endif
     return colour + vec3(0.004, 0.004, 0.012);
 }
 out vec4 fragColour;
 void main() {
+#ifdef STARS_BAKE
+    fragColour = vec4(Nebula(normalize(vLocal)), 0.0, 0.0, 1.0);
+#else
     fragColour = vec4(Sky(normalize(vLocal)), 1.0);
+#endif
 }

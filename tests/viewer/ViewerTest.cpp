@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSkybox.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
@@ -183,6 +184,50 @@ TEST_F(ViewerTest, TheStarSkyBoxFillsTheViewWithSparseBrightStars) {
     EXPECT_GT(bright, 5);
     EXPECT_LT(bright, kWidth * kHeight / 20);
     ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "star_skybox"));
+}
+
+// The nebula behind the stars, seen where three faces of its baked cube map meet: it matches the
+// reference, drawn from the noise itself per pixel, with no seam or turned face.
+TEST_F(ViewerTest, TheStarSkysNebulaIsContinuousWhereItsCubeFacesMeet) {
+    Camera& camera = MakeCamera({0, 0, 0}, {-35, 45, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& sky = MakeMaterial("Nebrix/NX_StaticStars_Noise", Color::white());
+    sky.SetColor("_NoiseColor", Color(1, 0.6f, 1, 1));
+    MakeShape("Sky", PrimitiveType::Cube, sky).transform().SetLocalScale(Vector3(100, 100, 100));
+    const Image image = Draw();
+    int cloudy = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            cloudy += image.at(x, y)[2] > 40 ? 1 : 0;
+    EXPECT_GT(cloudy, kWidth * kHeight / 10);
+    ASSERT_NO_FATAL_FAILURE(ExpectLooksLike(image, "nebula_sky"));
+}
+
+// A beam far off, a twentieth of a pixel wide by its own width: it still draws as an unbroken line a
+// few pixels wide, hot white along its middle, and glows past its edges.
+TEST_F(ViewerTest, AFarBeamStaysAFewPixelsWideWithAHotCoreAndGlows) {
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    auto& beam = MakeWith<LineRenderer>("Beam");
+    beam.SetPositions({{-100, 0, 400}, {100, 0, 400}});
+    beam.SetWidth(0.2f);
+    beam.startColor = beam.endColor = Color(0.2f, 0.65f, 1, 1);
+    const Image image = Draw();
+    for (int x = kWidth / 2 - 20; x <= kWidth / 2 + 20; x += 5) {
+        int lit = 0;
+        double hottest = 0;
+        for (int y = kHeight / 2 - 8; y < kHeight / 2 + 8; ++y) {
+            lit += Brightness(image, x, y) > 60 ? 1 : 0;
+            hottest = std::max(hottest, Brightness(image, x, y));
+        }
+        EXPECT_GE(lit, 2) << "column " << x;
+        EXPECT_LE(lit, 6) << "column " << x;
+        EXPECT_GT(hottest, 140) << "column " << x;
+    }
+    EXPECT_GT(Brightness(image, kWidth / 2, kHeight / 2 - 5), 6);
+    EXPECT_LT(Brightness(image, kWidth / 2, kHeight / 2 - 30), 3);
 }
 
 TEST_F(ViewerTest, AParticleBurstDrawsAdditiveSprites) {
