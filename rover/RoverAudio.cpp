@@ -15,6 +15,6 @@ void RoverAudio::OnPhysicsStep() {
 
 void RoverAudio::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("jetSound", jetSound);
-    f("SpeedToRevs", SpeedToRevs);
+    f("jetSound", jetSound, "The looping engine sound, pitched with speed");
+    f("SpeedToRevs", SpeedToRevs, "Pitch per unit of forward speed (m/s), between 0.5 and 1.5");
 }
