@@ -16,6 +16,10 @@ public:
     };
 
     void Add(uint64_t sequence, T* item) {
+        // Growing by half, not double: a world holds several of these per object, and their unused
+        // tails are most of what the indices cost.
+        if (entries_.size() == entries_.capacity())
+            entries_.reserve(entries_.size() + entries_.size() / 2 + 4);
         if (entries_.empty() || entries_.back().sequence < sequence) {
             entries_.push_back({sequence, item});
         } else {

@@ -2,6 +2,8 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 
@@ -15,8 +17,20 @@ uint64_t NextSequence() {
 
 }  // namespace
 
+const std::string* SceneObject::InternTag(std::string tag) {
+    // Never destroyed, like the object table, and the texts never leave it: objects may hold them
+    // until the very end of the process.
+    static auto* tags = new std::unordered_set<std::string>;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    return &*tags->insert(std::move(tag)).first;
+}
+
 SceneObject::SceneObject(World* world, std::string name) : name_(std::move(name)), world_(world) {
+    static const std::string* const untagged = InternTag("Untagged");
+    tag_ = untagged;
     sequence_ = NextSequence();
+    ComponentPool::Use use(world ? &world->pool_ : nullptr);
     auto t = std::make_unique<Transform>();
     t->object_ = this;
     t->transform_ = t.get();
@@ -29,7 +43,7 @@ SceneObject::SceneObject(World* world, std::string name) : name_(std::move(name)
 
 SceneObject::~SceneObject() {
     // Children first, then own components in reverse order of addition.
-    auto children = transform_->children_;
+    auto children = transform_->children();
     transform_->children_.clear();
     for (Transform* c : children) {
         c->parent_ = nullptr;
@@ -40,12 +54,17 @@ SceneObject::~SceneObject() {
 }
 
 std::unique_ptr<SceneObject> SceneObject::CreateTemplate(std::string name) {
+    ComponentPool::Use use(nullptr);
     return std::unique_ptr<SceneObject>(new SceneObject(nullptr, std::move(name)));
 }
 
 SceneObject& SceneObject::CreateChild(SceneObject& parent, std::string name) {
     if (parent.world_) return parent.world_->CreateObject(std::move(name), &parent);
-    auto* child = new SceneObject(nullptr, std::move(name));
+    SceneObject* child;
+    {
+        ComponentPool::Use use(nullptr);
+        child = new SceneObject(nullptr, std::move(name));
+    }
     child->transform_->parent_ = parent.transform_;
     parent.transform_->children_.push_back(child->transform_);
     child->activeInHierarchy_ = child->activeSelf_ && parent.activeInHierarchy_;
@@ -61,13 +80,13 @@ void SceneObject::SetName(std::string name) {
     if (name == name_) return;
     std::string old = std::move(name_);
     name_ = std::move(name);
-    if (world_) world_->Reindex(*this, old, tag_);
+    if (world_) world_->Reindex(*this, old, *tag_);
 }
 
 void SceneObject::SetTag(std::string tag) {
-    if (tag == tag_) return;
-    std::string old = std::move(tag_);
-    tag_ = std::move(tag);
+    if (tag == *tag_) return;
+    const std::string& old = *tag_;
+    tag_ = InternTag(std::move(tag));
     if (world_) world_->Reindex(*this, name_, old);
 }
 
@@ -151,7 +170,12 @@ Component* SceneObject::TryAddComponent(const TypeInfo& type, std::string* error
             if (!TryAddComponent(*add, error)) return nullptr;
         }
     }
-    Component& c = Attach(std::unique_ptr<Component>(concrete->create()));
+    std::unique_ptr<Component> made;
+    {
+        ComponentPool::Use use(world_ ? &world_->pool_ : nullptr);
+        made.reset(concrete->create());
+    }
+    Component& c = Attach(std::move(made));
     if (world_) world_->OnComponentAdded(c);
     return &c;
 }

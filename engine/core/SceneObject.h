@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/HideFlags.h"
 #include "engine/core/MessageArg.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -20,7 +21,13 @@ class World;
 class SceneObject final : public Object {
     KOSMARA_OBJECT(SceneObject, void)
 
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
     ~SceneObject() override;
+
+    // Objects live beside their components, in their world's pool (ComponentPool).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }
 
     // A template object, owned by the caller; it never runs hooks.
     static std::unique_ptr<SceneObject> CreateTemplate(std::string name = "GameObject");
@@ -29,9 +36,9 @@ class SceneObject final : public Object {
 
     const std::string& name() const { return name_; }
     void SetName(std::string name);
-    const std::string& tag() const { return tag_; }
+    const std::string& tag() const { return *tag_; }
     void SetTag(std::string tag);
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);  // clamped to 0..31
     bool activeSelf() const { return activeSelf_; }
@@ -88,7 +95,7 @@ class SceneObject final : public Object {
             if (T* c = t->object().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Calls `method` on every component of this object that registered it. No receiver is fine.
     // Returns whether any component received it.
@@ -109,8 +116,11 @@ private:
     }
     Component& Attach(std::unique_ptr<Component> c);
 
+    // A scene has few tags and many objects: each tag's text is kept once for the process.
+    static const std::string* InternTag(std::string tag);
+
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;
     int layer_ = 0;
     HideFlags hideFlags_ = HideFlags::None;
     bool activeSelf_ = true;
@@ -118,7 +128,7 @@ private:
     bool destroyPending_ = false;
     World* world_ = nullptr;          // null for templates
     Transform* transform_ = nullptr;  // components_[0]
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     uint64_t sequence_ = 0;
 };
 

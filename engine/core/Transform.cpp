@@ -5,6 +5,10 @@
 #include "engine/core/World.h"
 
 namespace engine {
+
+// Every object has one: a field that grows it past its size class costs each object the whole step.
+static_assert(sizeof(void*) != 8 || sizeof(Transform) <= 224);
+
 namespace {
 
 Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
@@ -235,7 +239,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     const Quaternion r = rotation();
     const Vector3 s = lossyScale();
     Transform* old = parent_;
-    if (old) std::erase(old->children_, this);
+    if (old) old->children_.erase(this);
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     reparents_.fetch_add(1, std::memory_order_relaxed);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Space.h"
 #include "engine/math/Matrix4x4.h"
@@ -85,7 +86,7 @@ class Transform final : public Component {
     void SetParent(Transform* parent, bool keepWorldPose = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return children_.view(); }
     int GetSiblingIndex() const;
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
@@ -121,23 +122,23 @@ private:
     void Refreshed(uint8_t bit) const;
 
     // The local pose and what a write or a pose refresh touches come first, together, so either reads
-    // as few cache lines as it can.
+    // as few cache lines as it can: a rotation write touches one, from localRotation_ to version_.
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;  // owner of this object when set
-    uint64_t version_ = 0;
     // The world pose cache. A write marks stale bits here and below; staleBelow_ records that every
     // descendant already has them, so the next write stops there. A read that refreshes a pose drops
-    // that record on its ancestors.
+    // that record on its ancestors. (The three bytes fill the gap before the pointer.)
     mutable uint8_t stale_ = kAll;
     mutable uint8_t staleBelow_ = kAll;  // bits known to be stale on every descendant
     mutable bool watched_ = false;
+    Transform* parent_ = nullptr;  // owner of this object when set
+    uint64_t version_ = 0;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 worldScale_ = Vector3::one();
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
-    std::vector<Transform*> children_;  // owned, in order
+    ChildList children_;  // owned, in order
     static inline std::atomic<uint64_t> watchedMoves_{0};
     static inline std::atomic<uint64_t> reparents_{0};
 };

@@ -276,6 +276,8 @@ private:
     Component* InstantiateComponent(const Component* c, const Vector3* position, const Quaternion* rotation);
     ObjectIndex<Component>& TypeList(const TypeInfo& t) const;
 
+    // First, so it goes last: the scene's objects and components are freed into it.
+    ComponentPool pool_;
     WorldOptions options_;
     TypeRegistry* types_;
     Time time_;

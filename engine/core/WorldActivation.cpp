@@ -190,7 +190,7 @@ void World::TearDownTree(SceneObject& o) {
                 Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
         }
     }
-    auto children = o.transform_->children_;
+    auto children = o.transform_->children();
     for (Transform* c : children)
         if (!c->object().destroyPending_) TearDownTree(c->object());
     o.activeInHierarchy_ = false;
@@ -201,7 +201,7 @@ void World::DestroyObjectNow(SceneObject& o) {
     if (o.destroyPending_) return;
     TearDownTree(o);
     if (Transform* p = o.transform_->parent_) {
-        std::erase(p->children_, o.transform_);
+        p->children_.erase(o.transform_);
         o.transform_->parent_ = nullptr;
     } else {
         std::erase(roots_, &o);

@@ -6,7 +6,11 @@
 namespace engine {
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-    auto* o = new SceneObject(this, std::move(name));
+    SceneObject* o;
+    {
+        ComponentPool::Use use(&pool_);
+        o = new SceneObject(this, std::move(name));
+    }
     if (parent && parent->world_ == this) {
         o->transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(o->transform_);
@@ -19,6 +23,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::CloneTree(const SceneObject& src, std::unordered_map<uint32_t, Object*>& map, bool live) {
+    // Hooks do not run while a tree is cloned, so the whole copy is made from one pool.
+    ComponentPool::Use use(live ? &pool_ : nullptr);
     auto* o = new SceneObject(live ? this : nullptr, src.name_);
     o->tag_ = src.tag_;
     o->layer_ = src.layer_;

@@ -115,7 +115,7 @@ void World::RegisterTree(SceneObject& root) {
 
 void World::Register(SceneObject& o) {
     allObjects_.Add(o.sequence_, &o);
-    byTag_[o.tag_].Add(o.sequence_, &o);
+    byTag_[*o.tag_].Add(o.sequence_, &o);
     byName_[o.name_].Add(o.sequence_, &o);
     for (auto& c : o.components_)
         Register(*c);
@@ -138,7 +138,7 @@ void World::Register(Component& c) {
 void World::Unregister(SceneObject& o) {
     removedSinceCompaction_ = true;
     allObjects_.Remove(o.sequence_);
-    if (auto it = byTag_.find(o.tag_); it != byTag_.end()) it->second.Remove(o.sequence_);
+    if (auto it = byTag_.find(*o.tag_); it != byTag_.end()) it->second.Remove(o.sequence_);
     if (auto it = byName_.find(o.name_); it != byName_.end()) it->second.Remove(o.sequence_);
     for (auto& c : o.components_)
         Unregister(*c);
@@ -165,9 +165,9 @@ void World::Reindex(SceneObject& o, const std::string& oldName, const std::strin
         if (auto it = byName_.find(oldName); it != byName_.end()) it->second.Remove(o.sequence_);
         byName_[o.name_].Add(o.sequence_, &o);
     }
-    if (oldTag != o.tag_) {
+    if (oldTag != *o.tag_) {
         if (auto it = byTag_.find(oldTag); it != byTag_.end()) it->second.Remove(o.sequence_);
-        byTag_[o.tag_].Add(o.sequence_, &o);
+        byTag_[*o.tag_].Add(o.sequence_, &o);
     }
 }
 

@@ -12,10 +12,23 @@
 
 namespace engine {
 
+// Hooks mostly touch their behaviour and its transform. Both are fetched some entries ahead (the
+// behaviour first, its transform once the behaviour is in), so a long list runs at the speed of its
+// hooks rather than of memory. An entry that is not null is a live behaviour.
+constexpr size_t kFetchAhead = 8;
+
 template <void (Behaviour::*Hook)()>
 void World::RunHookList(ObjectIndex<Behaviour>& list, const char* name) {
     const size_t n = list.EntryCount();  // entries added during the phase wait for the next one
     for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kFetchAhead < n)
+            if (const Behaviour* ahead = list.At(i + 2 * kFetchAhead)) __builtin_prefetch(ahead);
+        if (i + kFetchAhead < n)
+            if (const Behaviour* ahead = list.At(i + kFetchAhead)) {
+                const Transform* t = ahead->transform_;
+                __builtin_prefetch(&t->localPosition_);
+                __builtin_prefetch(&t->version_);
+            }
         Behaviour* b = list.At(i);
         if (!b || !b->activeAndEnabled_ || !b->started_) continue;
         Guard(*b, name, [b] { (b->*Hook)(); });

@@ -1,5 +1,6 @@
-// Components live in size-class slabs: the components of one type lie side by side,
-// freed kSmallBlocks are reused, and large or over-aligned components still get storage that fits them.
+// Components and objects live in size-class slabs of their world's pool: the components of one type lie
+// side by side, also after another world scattered freed blocks; freed blocks are reused; a world's
+// slabs go when it does; large or over-aligned components still get storage that fits them.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,16 @@ constexpr size_t kSmallBlock =
 
 class ComponentPoolTest : public kosmara::testing::TestWorld {};
 
+// How many neighbours in `made` lie exactly one block apart.
+size_t AdjacentPairs(const std::vector<const Small*>& made) {
+    size_t adjacent = 0;
+    for (size_t i = 1; i < made.size(); ++i) {
+        const auto a = reinterpret_cast<uintptr_t>(made[i - 1]), b = reinterpret_cast<uintptr_t>(made[i]);
+        if ((b > a ? b - a : a - b) == kSmallBlock) ++adjacent;
+    }
+    return adjacent;
+}
+
 TEST_F(ComponentPoolTest, ComponentsOfOneTypeLieSideBySide) {
     if (!ComponentPool::kPooled) GTEST_SKIP() << "sanitizer builds put every component on the heap";
     // Objects are created between the behaviours, as a scene does; the behaviours still line up (in
@@ -39,13 +50,46 @@ TEST_F(ComponentPoolTest, ComponentsOfOneTypeLieSideBySide) {
     std::vector<const Small*> made;
     for (int i = 0; i < 200; ++i)
         made.push_back(&Make("Object").AddComponent<Small>());
-    size_t adjacent = 0;
-    for (size_t i = 1; i < made.size(); ++i) {
-        const auto a = reinterpret_cast<uintptr_t>(made[i - 1]), b = reinterpret_cast<uintptr_t>(made[i]);
-        if ((b > a ? b - a : a - b) == kSmallBlock) ++adjacent;
+    // A new slab may break the run a few times; no more.
+    EXPECT_GE(AdjacentPairs(made), made.size() - 8);
+}
+
+TEST_F(ComponentPoolTest, AWorldDoesNotInheritTheBlocksAnotherWorldScattered) {
+    if (!ComponentPool::kPooled) GTEST_SKIP() << "sanitizer builds put every component on the heap";
+    // The other world keeps every third behaviour: the freed blocks between them lie all over its
+    // slabs, in the order they were freed.
+    {
+        engine::World other(kosmara::testing::TestOptions());
+        std::vector<Small*> all;
+        for (int i = 0; i < 600; ++i)
+            all.push_back(&other.CreateObject("Object").AddComponent<Small>());
+        for (size_t i = 0; i < all.size(); ++i)
+            if (i % 3 != 0) other.DestroyImmediate(&all[i]->object());
+        std::vector<const Small*> made;
+        for (int i = 0; i < 200; ++i)
+            made.push_back(&Make("Object").AddComponent<Small>());
+        EXPECT_GE(AdjacentPairs(made), made.size() - 8);
     }
-    // A new slab, or a block freed by an earlier test, may break the run a few times; no more.
-    EXPECT_GE(adjacent, made.size() - 8);
+    // And once it is gone, this world's slabs are still its own.
+    std::vector<const Small*> more;
+    for (int i = 0; i < 200; ++i)
+        more.push_back(&Make("Object").AddComponent<Small>());
+    EXPECT_GE(AdjacentPairs(more), more.size() - 8);
+}
+
+TEST_F(ComponentPoolTest, AWorldsSlabsGoWithIt) {
+    if (!ComponentPool::kPooled) GTEST_SKIP() << "sanitizer builds put every component on the heap";
+    auto run = [] {
+        engine::World other(kosmara::testing::TestOptions());
+        for (int i = 0; i < 2000; ++i)
+            other.CreateObject("Object").AddComponent<Small>();
+        other.RunFrame(1.0f / 60.0f);
+    };
+    run();  // whatever a world's services keep in the shared pool for the process, they take now
+    const size_t before = ComponentPool::FreeBytes();
+    run();
+    // Kept slabs would count as free bytes now: every block of them was handed back.
+    EXPECT_EQ(ComponentPool::FreeBytes(), before);
 }
 
 TEST_F(ComponentPoolTest, AFreedBlockIsHandedOutAgainAndCountedAsFreeMeanwhile) {
