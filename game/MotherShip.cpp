@@ -53,5 +53,6 @@ void MotherShip::Fields(engine::FieldVisitor& f) {
     f("mDroneSpeed", mDroneSpeed, "Nothing reads it");
     f("rotateSpeed", rotateSpeed, "Nothing reads it");
     f("enemySpawner", enemySpawner, "Found on start: the last EnemySpawner among the children");
-    f("weaponLaunchers", weaponLaunchers, "Found on start: the children's launchers, armed in child order");
+    f("weaponLaunchers", weaponLaunchers,
+      "Found on start: launchers on each child's first child, given TargetTag");
 }

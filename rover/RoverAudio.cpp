@@ -16,5 +16,5 @@ void RoverAudio::OnPhysicsStep() {
 void RoverAudio::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
     f("jetSound", jetSound, "The looping engine sound, pitched with speed");
-    f("SpeedToRevs", SpeedToRevs, "Pitch per unit of forward speed (m/s), between 0.5 and 1.5");
+    f("SpeedToRevs", SpeedToRevs, "Engine pitch per m/s of forward speed; the pitch stays within 0.5 to 1.5");
 }

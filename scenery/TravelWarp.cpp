@@ -305,7 +305,7 @@ void TravelWarp::Fields(engine::FieldVisitor& f) {
     f("surroundingObjectMultiplier", surroundingObjectMultiplier,
       "Push of the objects and dust per unit of multiplier, m/s");
     f("visualWarpEffectMagnitude", visualWarpEffectMagnitude,
-      "Strength of the tunnel's distortion at full speed, 0 to 1");
+      "Tunnel distortion: this * W * W / maxSpeed for multiplier W, at most 1");
     f("visualTextureSpeed", visualTextureSpeed, "Speed of the tunnel's noise (\"_WarpSpeed\") on creation");
     f("warpSpeedHideDistance", warpSpeedHideDistance,
       "In full warp, objects farther than this from the craft are hidden, m");

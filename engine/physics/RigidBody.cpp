@@ -134,21 +134,21 @@ Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
     if (!state_) return;
+    GatheredForces& f = state_->scene->ForcesOf(*state_);
     switch (mode) {
         case ForceMode::Force:
-            state_->force += force;
+            f.force += force;
             break;
         case ForceMode::Acceleration:
-            state_->acceleration += force;
+            f.acceleration += force;
             break;
         case ForceMode::Impulse:
-            state_->impulse += force;
+            f.impulse += force;
             break;
         case ForceMode::VelocityChange:
-            state_->velocityChange += force;
+            f.velocityChange += force;
             break;
     }
-    state_->hasForces = true;
 }
 
 void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
@@ -157,21 +157,21 @@ void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 
 void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!state_) return;
+    GatheredForces& f = state_->scene->ForcesOf(*state_);
     switch (mode) {
         case ForceMode::Force:
-            state_->torque += torque;
+            f.torque += torque;
             break;
         case ForceMode::Acceleration:
-            state_->angularAcceleration += torque;
+            f.angularAcceleration += torque;
             break;
         case ForceMode::Impulse:
-            state_->angularImpulse += torque;
+            f.angularImpulse += torque;
             break;
         case ForceMode::VelocityChange:
-            state_->angularVelocityChange += torque;
+            f.angularVelocityChange += torque;
             break;
     }
-    state_->hasForces = true;
 }
 
 void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
