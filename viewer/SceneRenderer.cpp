@@ -139,7 +139,9 @@ bool SceneRenderer::Init(const std::string& contentRoot, std::string& error) {
 }
 
 // The nebula's noise has a few cells across a face, so 128 texels a side filter back to the same picture
-// the per-pixel noise drew, and a whole-screen sky costs one lookup a pixel for it.
+// the per-pixel noise drew, and a whole-screen sky costs one lookup a pixel for it. Each face's outer
+// texels hold the values on its very edges, so two faces agree where they meet without seamless cube
+// filtering, which costs the software rasteriser as much as the noise itself.
 void SceneRenderer::BakeSkyNoise() {
     const ProgramInfo* bake = programs_.Named("stars_bake");
     if (!bake) return;
@@ -161,9 +163,6 @@ void SceneRenderer::BakeSkyNoise() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
         glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
-#ifndef __EMSCRIPTEN__
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always so in GL ES 3
-#endif
     unsigned target = 0;
     glGenFramebuffers(1, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -171,10 +170,15 @@ void SceneRenderer::BakeSkyNoise() {
     ApplyState(*bake);
     const GLint faceLocation = glGetUniformLocation(bake->program.handle(), "uFace");
     glBindVertexArray(skyVao_);
+    // Stretched so that the first and last texel centres fall on the face's edges.
+    constexpr float kStretch = static_cast<float>(kSide) / static_cast<float>(kSide - 1);
     for (int face = 0; face < 6; ++face) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
                                skyNoise_, 0);
-        glUniformMatrix3fv(faceLocation, 1, GL_FALSE, kFaces[face]);
+        float axes[9];
+        for (int k = 0; k < 9; ++k)
+            axes[k] = kFaces[face][k] * (k < 6 ? kStretch : 1.0f);
+        glUniformMatrix3fv(faceLocation, 1, GL_FALSE, axes);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
