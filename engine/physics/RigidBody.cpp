@@ -31,16 +31,20 @@ void RigidBody::OnDisable() {
 }
 
 void RigidBody::Fields(FieldVisitor& f) {
-    f("mass", mass, {0, 1e9});
-    f("drag", drag, {0, 1e6});
-    f("angularDrag", angularDrag, {0, 1e6});
-    f("useGravity", useGravity);
-    f("isKinematic", isKinematic);
-    f("maxAngularVelocity", maxAngularVelocity, {0, 1e6});
-    f("constraints", constraints);
-    f("automaticCenterOfMass", automaticCenterOfMass);
-    f("customCenterOfMass", customCenterOfMass, {-Collider::kMaxExtent, Collider::kMaxExtent});
-    f("interpolation", interpolation);
+    f("mass", mass, {0, 1e9}, "Mass of the body, kg");
+    f("drag", drag, {0, 1e6}, "Linear damping per second: velocity *= max(0, 1 - drag * dt) each step");
+    f("angularDrag", angularDrag, {0, 1e6}, "Angular damping per second, as drag is for the velocity");
+    f("useGravity", useGravity, "Whether the world's gravity pulls the body");
+    f("isKinematic", isKinematic, "Moved only by its transform; pushes dynamic bodies, is not pushed");
+    f("maxAngularVelocity", maxAngularVelocity, {0, 1e6},
+      "Highest spin the body may reach, radians per second");
+    f("constraints", constraints, "Frozen axes, bits: 2/4/8 position x/y/z, 16/32/64 rotation x/y/z");
+    f("automaticCenterOfMass", automaticCenterOfMass,
+      "Centre of mass from the colliders; false: customCenterOfMass");
+    f("customCenterOfMass", customCenterOfMass, {-Collider::kMaxExtent, Collider::kMaxExtent},
+      "Centre of mass in local space, used when automaticCenterOfMass is false");
+    f("interpolation", interpolation,
+      "Interpolate: the drawn pose is put between the last two physics steps");
 }
 
 Vector3 RigidBody::velocity() const {
