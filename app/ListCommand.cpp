@@ -98,6 +98,40 @@ std::string FieldTypeName(const engine::FieldRef& f) {
     return "value";
 }
 
+// One field as a fresh instance has it: name, default, type, the names an enumeration takes, its one
+// line of meaning and, for a record or a list of records, the record's own fields the same way.
+Json FieldEntry(const char* name, const engine::FieldRef& f, const DefaultStyle& style) {
+    Json field;
+    field["name"] = name;
+    field["default"] = engine::FieldToJson<Json>(f, style);
+    field["type"] = FieldTypeName(f);
+    if (f.kind == engine::FieldKind::Enum) {
+        Json values = Json::array();
+        for (const auto& e : f.enumInfo->entries)
+            values.push_back(e.first);
+        field["values"] = std::move(values);
+    }
+    field["description"] = f.description;
+    auto recordFields = [&](const engine::FieldRef& r) {
+        engine::FieldList inner;
+        r.record->fields(r.ptr, inner);
+        Json list = Json::array();
+        for (const auto& [innerName, innerField] : inner.fields)
+            list.push_back(FieldEntry(innerName, innerField, style));
+        field["fields"] = std::move(list);
+    };
+    if (f.kind == engine::FieldKind::Record) recordFields(f);
+    if (f.kind == engine::FieldKind::List) {
+        // A fresh element shows what each entry of the list holds.
+        const size_t n = f.list->size(f.ptr);
+        f.list->resize(f.ptr, n + 1);
+        const engine::FieldRef element = f.list->at(f.ptr, n);
+        if (element.kind == engine::FieldKind::Record) recordFields(element);
+        f.list->resize(f.ptr, n);
+    }
+    return field;
+}
+
 // One type's entry: its name, kind ("component", "abstract" or "asset") and, when asked, its fields
 // as a fresh instance has them. Abstract types have no instance and so list no fields.
 Json TypeEntry(const engine::TypeInfo& t, bool withFields) {
@@ -119,20 +153,31 @@ Json TypeEntry(const engine::TypeInfo& t, bool withFields) {
         if (auto* a = dynamic_cast<engine::Asset*>(o)) a->Fields(fields);
     }
     DefaultStyle style;
-    for (const auto& [name, f] : fields.fields) {
-        Json field;
-        field["name"] = name;
-        field["default"] = engine::FieldToJson<Json>(f, style);
-        field["type"] = FieldTypeName(f);
-        if (f.kind == engine::FieldKind::Enum) {
-            Json values = Json::array();
-            for (const auto& e : f.enumInfo->entries)
-                values.push_back(e.first);
-            field["values"] = std::move(values);
-        }
-        j["fields"].push_back(std::move(field));
-    }
+    for (const auto& [name, f] : fields.fields)
+        j["fields"].push_back(FieldEntry(name, f, style));
     return j;
+}
+
+// A field's line: name, type, default, the enumeration's names, its meaning; a record's fields
+// follow, indented under it.
+void PrintField(std::ostream& out, const Json& f, const std::string& indent) {
+    out << indent << f["name"].get<std::string>() << "  " << f["type"].get<std::string>() << " = "
+        << f["default"].dump();
+    if (f.contains("values")) {
+        out << "  (";
+        const char* sep = "";
+        for (const Json& v : f["values"]) {
+            out << sep << v.get<std::string>();
+            sep = ", ";
+        }
+        out << ")";
+    }
+    const std::string description = f["description"].get<std::string>();
+    if (!description.empty()) out << "  -- " << description;
+    out << "\n";
+    if (f.contains("fields"))
+        for (const Json& inner : f["fields"])
+            PrintField(out, inner, indent + "    ");
 }
 
 }  // namespace
@@ -147,7 +192,7 @@ int ListCommand::RunTypes(std::ostream& out) const {
         return 0;
     }
     out << "types (names content can use in \"type\"";
-    out << (options_.fields ? "; each field with its type and default):\n"
+    out << (options_.fields ? "; each field with its type, default and meaning):\n"
                             : "; their fields with --fields):\n");
     for (const Json& t : list) {
         out << "  " << t["name"].get<std::string>();
@@ -155,20 +200,8 @@ int ListCommand::RunTypes(std::ostream& out) const {
         if (kind != "component") out << "  (" << kind << ")";
         out << "\n";
         if (!options_.fields) continue;
-        for (const Json& f : t["fields"]) {
-            out << "      " << f["name"].get<std::string>() << "  " << f["type"].get<std::string>() << " = "
-                << f["default"].dump();
-            if (f.contains("values")) {
-                out << "  (";
-                const char* sep = "";
-                for (const Json& v : f["values"]) {
-                    out << sep << v.get<std::string>();
-                    sep = ", ";
-                }
-                out << ")";
-            }
-            out << "\n";
-        }
+        for (const Json& f : t["fields"])
+            PrintField(out, f, "      ");
     }
     return 0;
 }
@@ -250,7 +283,7 @@ void AddListCommand(CLI::App& app, int& exitCode) {
         list->add_flag("--types", options->types,
                        "List the component and asset types content can name, instead of what can be played");
     list->add_flag("--fields", options->fields,
-                   "With --types: each type's fields, their type and default value")
+                   "With --types: each type's fields, their type, default value and one line of meaning")
         ->needs(types);
     list->callback([options, &exitCode] { exitCode = ListCommand(*options).Run(std::cout, std::cerr); });
 }

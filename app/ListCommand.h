@@ -15,7 +15,7 @@ struct ListOptions {
     std::string contentDir;  // empty: the built-in content folder
     bool json = false;
     bool types = false;   // list the registered types instead of what can be played
-    bool fields = false;  // with types: each type's fields, their type and default value
+    bool fields = false;  // with types: each type's fields, their type, default value and meaning
 };
 
 class ListCommand {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/FrameLoop.h"
 #include "app/Runner.h"
 
 namespace kosmara::app {
@@ -120,8 +121,16 @@ Device events, as `view --record` writes them: {"keyDown": "UpArrow"}, {"keyUp":
   runs until then).
 Exit codes: 0 a completed run, 2 bad options or input file, 3 content that failed to load.)");
     play->callback([options, &exitCode] {
-        Runner runner(*options, std::cout, std::cerr);
-        exitCode = runner.Run();
+        // Frame by frame through the loop, so a page plays it without holding the browser up.
+        auto runner = std::make_shared<Runner>(*options, std::cout, std::cerr);
+        if (const int code = runner->Start(false)) {
+            exitCode = code;
+            return;
+        }
+        exitCode = FrameLoop::Run(
+            FrameLoop::Pace::Free,
+            [runner](double&) { return runner->Step() ? FrameLoop::Turn::Again : FrameLoop::Turn::Done; },
+            [runner] { return runner->Finish(); });
     });
 }
 

@@ -147,16 +147,16 @@ Runner::Runner(PlayOptions options, std::ostream& out, std::ostream& err)
 Runner::~Runner() = default;
 
 int Runner::Run() {
-    if (const int code = Start()) return code;
     // This loop shows no frames: unless a hook reads them, the GUI draws only what HUD lines read.
-    session_->skipUnreadDrawing = !hooks_.afterFrame;
+    if (const int code = Start(static_cast<bool>(hooks_.afterFrame))) return code;
     while (Step()) {
     }
     return Finish();
 }
 
-int Runner::Start() {
+int Runner::Start(bool framesRead) {
     if (startCode_ != -1) return startCode_;
+    framesRead_ = framesRead;
     startCode_ = CheckOptions();
     if (startCode_ == 0) startCode_ = SetUp();
     if (startCode_ != 0) session_.reset();
@@ -305,6 +305,7 @@ int Runner::SetUp() {
     s.stopAt = (s.scriptEnd >= 0 && !options_.secondsGiven ? s.scriptEnd + 1 : options_.seconds) * (1 - 1e-6);
     s.nextHud = options_.hudEvery > 0 ? options_.hudEvery : 1e300;
     s.wallStart = world.time().realtimeSinceStartup();
+    s.skipUnreadDrawing = !framesRead_;
 
     s.signals.emplace();
     s.sound.emplace(!options_.audioFile.empty() ? RunSound::Mode::File

@@ -36,8 +36,9 @@ public:
     // a time: Start; then Step once per frame while it returns true; then Finish.
     // Checks the options and input files, makes the world and loads the first scene. 0 when the run is
     // ready for its first frame, else the exit code (with the message on the error stream), and the
-    // run is over.
-    int Start();
+    // run is over. `framesRead`: the caller reads every frame's GUI drawing (it shows the frames); a
+    // headless caller says false, and the GUI then draws only what HUD lines read, as in Run.
+    int Start(bool framesRead = true);
     // Plays one frame (script, bot, the world's frame, tallies, HUD lines, dumps). False once the run
     // is over: its game seconds are played, the beforeFrame hook said stop, content failed to load or
     // a stop signal came. Does nothing and returns false when the run is not going.
@@ -95,6 +96,7 @@ private:
     RunnerHooks hooks_;
     std::unique_ptr<Session> session_;
     int startCode_ = -1;  // Start's result; -1 before Start
+    bool framesRead_ = true;
 };
 
 }  // namespace kosmara::app

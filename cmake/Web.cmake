@@ -77,7 +77,6 @@ function(kosmara_web_page target)
     target_link_options(${target} PRIVATE
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-        -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
         -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
         -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
         -lidbfs.js

@@ -123,29 +123,34 @@ void Corvane_SwitchEngine_01::PlayOnce(const Ref<engine::AudioClip>& clip) {
 
 void Corvane_SwitchEngine_01::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("wingLeft", wingLeft);
-    f("wingRight", wingRight);
-    f("wingSound", wingSound);
-    f("wingMoveAngle", wingMoveAngle);
-    f("wingMoveTime", wingMoveTime);
-    f("cockpitGlass", cockpitGlass);
-    f("cockpitMoveAngle", cockpitMoveAngle);
-    f("cockpitMoveTime", cockpitMoveTime);
-    f("cockpitSound", cockpitSound);
-    f("gearA", gearA);
-    f("gearB", gearB);
-    f("gearC", gearC);
-    f("gearMoveAngle", gearMoveAngle);
-    f("gearMoveTime", gearMoveTime);
-    f("gearSound", gearSound);
-    f("reactorAfterburnerA", reactorAfterburnerA);
-    f("reactorAfterburnerB", reactorAfterburnerB);
-    f("reactorAfterburnerASound", reactorAfterburnerASound);
-    f("reactorAfterburnerStrengh", reactorAfterburnerStrengh);
-    f("corvaneAnimSwitch", corvaneAnimSwitch);
-    f("corvaneAnimARunning", corvaneAnimARunning);
-    f("corvaneAnimBRunning", corvaneAnimBRunning);
-    f("corvaneAnimCRunning", corvaneAnimCRunning);
-    f("corvaneAfterburnerOn", corvaneAfterburnerOn);
-    f("corvaneEngineOn", corvaneEngineOn);
+    f("wingLeft", wingLeft, "Left wing, swung about its local y by the wing animation");
+    f("wingRight", wingRight, "Right wing, swung the opposite way");
+    f("wingSound", wingSound, "Played when the wings start to move");
+    f("wingMoveAngle", wingMoveAngle, "Swing of the wings between their two positions, degrees");
+    f("wingMoveTime", wingMoveTime, "Seconds the wing swing takes");
+    f("cockpitGlass", cockpitGlass, "Canopy, swung about its local x");
+    f("cockpitMoveAngle", cockpitMoveAngle, "Swing of the canopy between its two positions, degrees");
+    f("cockpitMoveTime", cockpitMoveTime, "Seconds the canopy swing takes");
+    f("cockpitSound", cockpitSound, "Played when the canopy starts to move");
+    f("gearA", gearA, "First landing gear leg, swung about its local x");
+    f("gearB", gearB, "Second landing gear leg");
+    f("gearC", gearC, "Third landing gear leg");
+    f("gearMoveAngle", gearMoveAngle, "Swing of the gear between its two positions, degrees");
+    f("gearMoveTime", gearMoveTime, "Seconds the gear swing takes");
+    f("gearSound", gearSound, "Played when the gear starts to move");
+    f("reactorAfterburnerA", reactorAfterburnerA,
+      "First afterburner flame; its start lifetime follows the afterburner");
+    f("reactorAfterburnerB", reactorAfterburnerB, "Second afterburner flame");
+    f("reactorAfterburnerASound", reactorAfterburnerASound,
+      "Engine sound: the audio source's own clip, pitched up with the afterburner");
+    f("reactorAfterburnerStrengh", reactorAfterburnerStrengh,
+      "Flame start lifetime aimed at while the afterburner is on (spelt so)");
+    f("corvaneAnimSwitch", corvaneAnimSwitch, "Animation to run: 0/1 wings, 2/3 canopy, 4/5 gear");
+    f("corvaneAnimARunning", corvaneAnimARunning, "1 while the wing animation runs");
+    f("corvaneAnimBRunning", corvaneAnimBRunning, "1 while the canopy animation runs");
+    f("corvaneAnimCRunning", corvaneAnimCRunning, "1 while the gear animation runs");
+    f("corvaneAfterburnerOn", corvaneAfterburnerOn,
+      "Not 0: the flames grow toward reactorAfterburnerStrengh");
+    f("corvaneEngineOn", corvaneEngineOn,
+      "Follows corvaneAfterburnerOn when the keys switch it; nothing reads it");
 }

@@ -86,16 +86,19 @@ void Halvern_Joystick_01::OnContactEnd(const engine::Contact&) {
 
 void Halvern_Joystick_01::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("HalvernModel", HalvernModel);
-    f("IsOnGround", IsOnGround);
-    f("EngineForce", EngineForce);
-    f("MoveUpForce", MoveUpForce);
-    f("MoveDownForce", MoveDownForce);
-    f("TurnForce", TurnForce);
-    f("ForwardForce", ForwardForce);
-    f("ForwardTiltForce", ForwardTiltForce);
-    f("TurnTiltForce", TurnTiltForce);
-    f("EffectiveHeight", EffectiveHeight);
-    f("turnTiltForcePercent", turnTiltForcePercent);
-    f("turnForcePercent", turnForcePercent);
+    f("HalvernModel", HalvernModel,
+      "The ship's rigid body: all forces go to it, and its transform is tilted");
+    f("IsOnGround", IsOnGround, "True from the start of a contact to its end; nothing reads it");
+    f("EngineForce", EngineForce,
+      "Lift acceleration at height 0, set by the keys and the wheel; never below 0");
+    f("MoveUpForce", MoveUpForce, "Added to EngineForce in each frame Left Shift is held");
+    f("MoveDownForce", MoveDownForce, "Taken from EngineForce in each frame Left Control is held");
+    f("TurnForce", TurnForce, "Yaw torque scale, and the rate the turn follows the stick");
+    f("ForwardForce", ForwardForce, "Forward acceleration at full stick, m/s^2");
+    f("ForwardTiltForce", ForwardTiltForce, "Pitch at full forward stick, degrees");
+    f("TurnTiltForce", TurnTiltForce, "Roll at full turn stick, degrees");
+    f("EffectiveHeight", EffectiveHeight, "Height at which the lift has faded to 0, m");
+    f("turnTiltForcePercent", turnTiltForcePercent,
+      "Scales the turn toward x * (this - 1) as the stick goes fully forward");
+    f("turnForcePercent", turnForcePercent, "Strength of the Q and D keys' own yaw torque");
 }

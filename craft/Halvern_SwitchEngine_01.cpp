@@ -210,53 +210,75 @@ void Halvern_SwitchEngine_01::PlayOnce(const Ref<engine::AudioClip>& clip) {
 
 void Halvern_SwitchEngine_01::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("reactorSupportLeft", reactorSupportLeft);
-    f("reactorSupportRight", reactorSupportRight);
-    f("shipReactorSoundOn", shipReactorSoundOn);
-    f("shipReactorSoundOff", shipReactorSoundOff);
-    f("shipEngineSound", shipEngineSound);
-    f("reactorSupportMoveAngle", reactorSupportMoveAngle);
-    f("reactorSupportMoveTime", reactorSupportMoveTime);
-    f("reactorLeftForward", reactorLeftForward);
-    f("reactorLeftBackward", reactorLeftBackward);
-    f("reactorLeftMoveTime", reactorLeftMoveTime);
-    f("reactorRightForward", reactorRightForward);
-    f("reactorRightBackward", reactorRightBackward);
-    f("reactorRightMoveTime", reactorRightMoveTime);
-    f("reactorLeftForwardFlapA", reactorLeftForwardFlapA);
-    f("reactorLeftForwardFlapB", reactorLeftForwardFlapB);
-    f("reactorLeftForwardFlapC", reactorLeftForwardFlapC);
-    f("reactorLeftForwardFlapD", reactorLeftForwardFlapD);
-    f("reactorLeftBackwardFlapA", reactorLeftBackwardFlapA);
-    f("reactorLeftBackwardFlapB", reactorLeftBackwardFlapB);
-    f("reactorLeftBackwardFlapC", reactorLeftBackwardFlapC);
-    f("reactorLeftBackwardFlapD", reactorLeftBackwardFlapD);
-    f("reactorLeftFlapMoveTime", reactorLeftFlapMoveTime);
-    f("reactorRightForwardFlapA", reactorRightForwardFlapA);
-    f("reactorRightForwardFlapB", reactorRightForwardFlapB);
-    f("reactorRightForwardFlapC", reactorRightForwardFlapC);
-    f("reactorRightForwardFlapD", reactorRightForwardFlapD);
-    f("reactorRightBackwardFlapA", reactorRightBackwardFlapA);
-    f("reactorRightBackwardFlapB", reactorRightBackwardFlapB);
-    f("reactorRightBackwardFlapC", reactorRightBackwardFlapC);
-    f("reactorRightBackwardFlapD", reactorRightBackwardFlapD);
-    f("reactorRightFlapMoveTime", reactorRightFlapMoveTime);
-    f("reactorAfterburnerA", reactorAfterburnerA);
-    f("reactorAfterburnerB", reactorAfterburnerB);
-    f("reactorAfterburnerC", reactorAfterburnerC);
-    f("reactorAfterburnerD", reactorAfterburnerD);
-    f("reactorSmokeA", reactorSmokeA);
-    f("reactorSmokeB", reactorSmokeB);
-    f("reactorSmokeC", reactorSmokeC);
-    f("reactorSmokeD", reactorSmokeD);
-    f("reactorAfterburnerStrengh", reactorAfterburnerStrengh);
-    f("reactorSmokeStrengh", reactorSmokeStrengh);
-    f("shipHangarDoorA", shipHangarDoorA);
-    f("shipHangarSound", shipHangarSound);
-    f("shipHangarMoveATime", shipHangarMoveATime);
-    f("halvernReactorAnimSwitch", halvernReactorAnimSwitch);
-    f("halvernReactorAnimRunning", halvernReactorAnimRunning);
-    f("halvernReactorPreviousAnim", halvernReactorPreviousAnim);
-    f("halvernHangarAnimASwitch", halvernHangarAnimASwitch);
-    f("halvernHangarAnimARunning", halvernHangarAnimARunning);
+    f("reactorSupportLeft", reactorSupportLeft, "Left reactor support, swung by the reactor choreography");
+    f("reactorSupportRight", reactorSupportRight, "Right reactor support");
+    f("shipReactorSoundOn", shipReactorSoundOn, "Played when cruise starts");
+    f("shipReactorSoundOff", shipReactorSoundOff, "Played when landing or brake starts");
+    f("shipEngineSound", shipEngineSound, "Engine sound: the audio source's own clip");
+    f("reactorSupportMoveAngle", reactorSupportMoveAngle,
+      "Swing of the supports and the four reactor units, degrees");
+    f("reactorSupportMoveTime", reactorSupportMoveTime, "Seconds the supports' swing takes");
+    f("reactorLeftForward", reactorLeftForward, "Left front reactor unit");
+    f("reactorLeftBackward", reactorLeftBackward, "Left rear reactor unit");
+    f("reactorLeftMoveTime", reactorLeftMoveTime, "Seconds the left reactor units' swing takes");
+    f("reactorRightForward", reactorRightForward, "Right front reactor unit");
+    f("reactorRightBackward", reactorRightBackward, "Right rear reactor unit");
+    f("reactorRightMoveTime", reactorRightMoveTime, "Seconds the right reactor units' swing takes");
+    f("reactorLeftForwardFlapA", reactorLeftForwardFlapA,
+      "Flap A of the left front reactor, swung 90 degrees");
+    f("reactorLeftForwardFlapB", reactorLeftForwardFlapB,
+      "Flap B of the left front reactor, swung 90 degrees");
+    f("reactorLeftForwardFlapC", reactorLeftForwardFlapC,
+      "Flap C of the left front reactor, swung 90 degrees");
+    f("reactorLeftForwardFlapD", reactorLeftForwardFlapD,
+      "Flap D of the left front reactor, swung 90 degrees");
+    f("reactorLeftBackwardFlapA", reactorLeftBackwardFlapA,
+      "Flap A of the left rear reactor, swung 90 degrees");
+    f("reactorLeftBackwardFlapB", reactorLeftBackwardFlapB,
+      "Flap B of the left rear reactor, swung 90 degrees");
+    f("reactorLeftBackwardFlapC", reactorLeftBackwardFlapC,
+      "Flap C of the left rear reactor, swung 90 degrees");
+    f("reactorLeftBackwardFlapD", reactorLeftBackwardFlapD,
+      "Flap D of the left rear reactor, swung 90 degrees");
+    f("reactorLeftFlapMoveTime", reactorLeftFlapMoveTime, "Seconds the left reactors' flaps take to swing");
+    f("reactorRightForwardFlapA", reactorRightForwardFlapA,
+      "Flap A of the right front reactor, swung 90 degrees");
+    f("reactorRightForwardFlapB", reactorRightForwardFlapB,
+      "Flap B of the right front reactor, swung 90 degrees");
+    f("reactorRightForwardFlapC", reactorRightForwardFlapC,
+      "Flap C of the right front reactor, swung 90 degrees");
+    f("reactorRightForwardFlapD", reactorRightForwardFlapD,
+      "Flap D of the right front reactor, swung 90 degrees");
+    f("reactorRightBackwardFlapA", reactorRightBackwardFlapA,
+      "Flap A of the right rear reactor, swung 90 degrees");
+    f("reactorRightBackwardFlapB", reactorRightBackwardFlapB,
+      "Flap B of the right rear reactor, swung 90 degrees");
+    f("reactorRightBackwardFlapC", reactorRightBackwardFlapC,
+      "Flap C of the right rear reactor, swung 90 degrees");
+    f("reactorRightBackwardFlapD", reactorRightBackwardFlapD,
+      "Flap D of the right rear reactor, swung 90 degrees");
+    f("reactorRightFlapMoveTime", reactorRightFlapMoveTime,
+      "Seconds the right reactors' flaps take to swing");
+    f("reactorAfterburnerA", reactorAfterburnerA, "Afterburner flame A; its start speed follows the mode");
+    f("reactorAfterburnerB", reactorAfterburnerB, "Afterburner flame B; its start speed follows the mode");
+    f("reactorAfterburnerC", reactorAfterburnerC, "Afterburner flame C; its start speed follows the mode");
+    f("reactorAfterburnerD", reactorAfterburnerD, "Afterburner flame D; its start speed follows the mode");
+    f("reactorSmokeA", reactorSmokeA, "Landing smoke A; its start speed follows the mode");
+    f("reactorSmokeB", reactorSmokeB, "Landing smoke B; its start speed follows the mode");
+    f("reactorSmokeC", reactorSmokeC, "Landing smoke C; its start speed follows the mode");
+    f("reactorSmokeD", reactorSmokeD, "Landing smoke D; its start speed follows the mode");
+    f("reactorAfterburnerStrengh", reactorAfterburnerStrengh,
+      "Flame start speed aimed at in cruise and brake (spelt so)");
+    f("reactorSmokeStrengh", reactorSmokeStrengh, "Smoke start speed aimed at in landing (spelt so)");
+    f("shipHangarDoorA", shipHangarDoorA, "Hangar door, opened by 90 degrees");
+    f("shipHangarSound", shipHangarSound, "Played when the hangar door starts to move");
+    f("shipHangarMoveATime", shipHangarMoveATime, "Seconds the hangar door takes");
+    f("halvernReactorAnimSwitch", halvernReactorAnimSwitch,
+      "Reactor mode to run: 0 landing, 1 cruise, 2 brake");
+    f("halvernReactorAnimRunning", halvernReactorAnimRunning,
+      "1 from a choreography's start to its completion");
+    f("halvernReactorPreviousAnim", halvernReactorPreviousAnim,
+      "Mode of the last choreography that completed");
+    f("halvernHangarAnimASwitch", halvernHangarAnimASwitch, "Hangar door target: 1 open, 0 closed");
+    f("halvernHangarAnimARunning", halvernHangarAnimARunning, "1 while the hangar door moves");
 }

@@ -23,7 +23,7 @@ std::string FormatAmount(double amount) {
 
 void AdmobAdsCalling::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("ShowLog", ShowLog);
+    f("ShowLog", ShowLog, "Text authored with the HUD for advert messages; nothing writes it");
 }
 
 void AdmobAdsCalling::OnStart() {

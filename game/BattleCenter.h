@@ -10,6 +10,6 @@ class BattleCenter : public engine::Component {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("FixedFloor", FixedFloor);
+        f("FixedFloor", FixedFloor, "Editor flag; nothing reads it");
     }
 };

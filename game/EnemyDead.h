@@ -14,6 +14,7 @@ class EnemyDead : public FlightOnDead {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("ScoreAdd", ScoreAdd);
+        f("ScoreAdd", ScoreAdd,
+          "Score added to the game (with one kill) when the player's craft kills this one");
     }
 };

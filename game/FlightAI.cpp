@@ -128,22 +128,23 @@ void FlightAI::NewPatrolPoint() {
 
 void FlightAI::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("TargetTags", TargetTags);
-    f("Center", Center);
-    f("TargetRange", TargetRange);
-    f("FireRange", FireRange);
-    f("FireAngle", FireAngle);
-    f("ShotSpeed", ShotSpeed);
-    f("MaxLeadTime", MaxLeadTime);
-    f("RepickInterval", RepickInterval);
-    f("BreakDistance", BreakDistance);
-    f("BreakTime", BreakTime);
-    f("TurnFightAngle", TurnFightAngle);
-    f("TurnFightTime", TurnFightTime);
-    f("TurnFightRange", TurnFightRange);
-    f("BoostAngle", BoostAngle);
-    f("AimGuns", AimGuns);
-    f("PatrolRadius", PatrolRadius);
-    f("PatrolHeight", PatrolHeight);
-    f("PatrolReach", PatrolReach);
+    f("TargetTags", TargetTags, "Tags of the objects it attacks");
+    f("Center", Center, "Point it fights and patrols around; unset: the scene's first BattleCenter");
+    f("TargetRange", TargetRange, "Farthest target it picks or keeps chasing, m");
+    f("FireRange", FireRange, "Fires only at targets within this distance, m");
+    f("FireAngle", FireAngle, "Fires only with the aim point within this half-angle of the nose, degrees");
+    f("ShotSpeed", ShotSpeed, "Speed of its shots, m/s, for leading the target; 0 aims straight at it");
+    f("MaxLeadTime", MaxLeadTime, "Longest lead it aims ahead of a moving target, seconds");
+    f("RepickInterval", RepickInterval, "Seconds between target picks");
+    f("BreakDistance", BreakDistance, "Closer than this to the target it breaks away, m");
+    f("BreakTime", BreakTime, "Seconds a break-away lasts before it comes round");
+    f("TurnFightAngle", TurnFightAngle, "Target this far off the nose, degrees, counts as a turning fight");
+    f("TurnFightTime", TurnFightTime, "Seconds of turning fight before it breaks away");
+    f("TurnFightRange", TurnFightRange, "A turning fight counts only within this distance, m");
+    f("BoostAngle", BoostAngle, "Speeds up while the aim point is within this many degrees of the nose");
+    f("AimGuns", AimGuns, "Swings the launcher's muzzle onto the aim point before firing");
+    f("PatrolRadius", PatrolRadius,
+      "Horizontal reach of patrol points from the centre, and of a break-away, m");
+    f("PatrolHeight", PatrolHeight, "Vertical reach of patrol points from the centre, m");
+    f("PatrolReach", PatrolReach, "A patrol point this close counts as reached, m");
 }

@@ -109,19 +109,24 @@ void FlightSystem::SpeedUp() {
 
 void FlightSystem::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Speed", Speed);
-    f("SpeedMax", SpeedMax);
-    f("RotationSpeed", RotationSpeed);
-    f("SpeedPitch", SpeedPitch);
-    f("SpeedRoll", SpeedRoll);
-    f("SpeedYaw", SpeedYaw);
-    f("DampingTarget", DampingTarget);
-    f("AutoPilot", AutoPilot);
-    f("LimitAxisControl", LimitAxisControl);
-    f("FixedX", FixedX);
-    f("FixedY", FixedY);
-    f("FixedZ", FixedZ);
-    f("Mess", Mess);
-    f("DirectVelocity", DirectVelocity);
-    f("DampingVelocity", DampingVelocity);
+    f("Speed", Speed, "Cruise speed, m/s: the craft flies at Speed plus a boost that relaxes toward it");
+    f("SpeedMax", SpeedMax, "The boost's ceiling while speeding up, m/s");
+    f("RotationSpeed", RotationSpeed,
+      "Autopilot turn rate: the heading blends by step time * RotationSpeed * 0.01");
+    f("SpeedPitch", SpeedPitch,
+      "Scales the recorded pitch demand of AxisControl; the flight does not steer by it");
+    f("SpeedRoll", SpeedRoll,
+      "Scales the recorded roll demand of AxisControl; the flight does not steer by it");
+    f("SpeedYaw", SpeedYaw, "Scales the recorded yaw demand of TurnControl; the flight does not steer by it");
+    f("DampingTarget", DampingTarget,
+      "Autopilot smoothing of the target point: it blends by step time * this");
+    f("AutoPilot", AutoPilot, "Steers toward PositionTarget (the AI) instead of the stick");
+    f("LimitAxisControl", LimitAxisControl, "Limits of the recorded stick demand: x for roll, y for pitch");
+    f("FixedX", FixedX, "Axis lock declared for the editor; nothing reads it");
+    f("FixedY", FixedY, "Axis lock declared for the editor; nothing reads it");
+    f("FixedZ", FixedZ, "Axis lock declared for the editor; nothing reads it");
+    f("Mess", Mess, "Mass given to the rigid body on start, kg (spelt so in content)");
+    f("DirectVelocity", DirectVelocity, "Sets the velocity outright each step; false: blends toward it");
+    f("DampingVelocity", DampingVelocity,
+      "Blend rate toward the wanted velocity without DirectVelocity, per second");
 }

@@ -12,8 +12,8 @@ class GameManager : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("Score", Score);
-        f("Killed", Killed);
+        f("Score", Score, "Score of the running game; 0 at start");
+        f("Killed", Killed, "Kills of the running game; 0 at start");
     }
 
 protected:

@@ -15,7 +15,7 @@ protected:
 public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("dieAfterSeconds", dieAfterSeconds);
+        f("dieAfterSeconds", dieAfterSeconds, "Seconds after its first frame the object is removed");
     }
 
 private:

@@ -17,7 +17,7 @@ class GameOverScore : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("format", format);
+        f("format", format, "Game-over text; {score} and {kills} are replaced by the game's figures");
     }
 
     // `format` with the two tallies put in.

@@ -27,9 +27,9 @@ using engine::TextAnchor;
 
 void GameUI::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("skin", skin);
-    f("Logo", Logo);
-    f("Mode", Mode);
+    f("skin", skin, "GUI skin made current at the start of every pass; unset: the default");
+    f("Logo", Logo, "Authored with the HUD; nothing draws it");
+    f("Mode", Mode, "0: the HUD; 1: the game-over switch; 2 (Escape): nothing drawn");
 }
 
 void GameUI::OnStart() {

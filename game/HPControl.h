@@ -11,6 +11,6 @@ class HPControl : public engine::Component {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("HP", HP);
+        f("HP", HP, "Hit points held for the editor; no behaviour");
     }
 };

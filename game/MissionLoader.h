@@ -9,7 +9,7 @@ class MissionLoader : public engine::Behaviour {
 
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("missionObject", missionObject);
+        f("missionObject", missionObject, "Template placed at the world origin when the loader starts");
     }
 
 protected:

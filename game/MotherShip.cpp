@@ -47,11 +47,12 @@ engine::SceneObject* MotherShip::FindClosestEnemy() const {
 
 void MotherShip::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Target", Target);
-    f("Tag", Tag);
-    f("TargetTag", TargetTag);
-    f("mDroneSpeed", mDroneSpeed);
-    f("rotateSpeed", rotateSpeed);
-    f("enemySpawner", enemySpawner);
-    f("weaponLaunchers", weaponLaunchers);
+    f("Target", Target, "Nothing reads it");
+    f("Tag", Tag, "Tag given to the carrier, its spawner child and its \"AALaser\" children");
+    f("TargetTag", TargetTag, "Tag of what the carrier's armed launchers shoot at");
+    f("mDroneSpeed", mDroneSpeed, "Nothing reads it");
+    f("rotateSpeed", rotateSpeed, "Nothing reads it");
+    f("enemySpawner", enemySpawner, "Found on start: the last EnemySpawner among the children");
+    f("weaponLaunchers", weaponLaunchers,
+      "Found on start: launchers on each child's first child, given TargetTag");
 }

@@ -43,12 +43,12 @@ void PlayerController::ChangeWeapon() {
 
 void PlayerController::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Active", Active);
-    f("SimpleControl", SimpleControl);
-    f("Acceleration", Acceleration);
-    f("AccelerationSensitivity", AccelerationSensitivity);
-    f("skin", skin);
-    f("ShowHowto", ShowHowto);
-    f("onfire", onfire);
-    f("camera", camera);
+    f("Active", Active, "Player-control flag the HUD keeps; nothing here depends on it");
+    f("SimpleControl", SimpleControl, "Copied into the FlightSystem's SimpleControl every frame");
+    f("Acceleration", Acceleration, "Editor setting; nothing reads it");
+    f("AccelerationSensitivity", AccelerationSensitivity, "Editor setting; nothing reads it");
+    f("skin", skin, "Nothing reads it");
+    f("ShowHowto", ShowHowto, "Nothing reads it");
+    f("onfire", onfire, "True while the fire button is held");
+    f("camera", camera, "Set on the first frame");
 }

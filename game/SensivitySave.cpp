@@ -7,9 +7,9 @@
 
 void SensivitySave::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("HorizontalSensivity", HorizontalSensivity);
-    f("VerticalSensivity", VerticalSensivity);
-    f("toggle", toggle);
+    f("HorizontalSensivity", HorizontalSensivity, "Slider that shows and saves \"HorizontalSensivity\"");
+    f("VerticalSensivity", VerticalSensivity, "Slider that shows and saves \"VerticalSensivity\"");
+    f("toggle", toggle, "Toggle that shows and saves \"JoystickReverse\"");
 }
 
 void SensivitySave::ShowSensivity(engine::UiSlider& slider, const char* key, float stored) {

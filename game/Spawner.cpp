@@ -41,8 +41,8 @@ void Spawner::OnUpdate() {
 
 void Spawner::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Objectman", Objectman);
-    f("timeSpawnMax", timeSpawnMax);
-    f("enemyCount", enemyCount);
-    f("radian", radian);
+    f("Objectman", Objectman, "Template to copy; the tag of its object is the tag counted");
+    f("timeSpawnMax", timeSpawnMax, "Frames between spawns; 0 or less: 10");
+    f("enemyCount", enemyCount, "Spawns while fewer objects with the template's tag are alive");
+    f("radian", radian, "Half-width of the square copies are placed in, m (sign ignored)");
 }

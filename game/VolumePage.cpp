@@ -56,6 +56,6 @@ void VolumePage::OnGui() {
 
 void VolumePage::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("clickSound", clickSound);
-    f("open", open);
+    f("clickSound", clickSound, "Played on this object's audio source after each change; unset: silent");
+    f("open", open, "Whether the volume page is open");
 }

@@ -85,13 +85,13 @@ void CockpitIndicator::OnGui() {
 
 void CockpitIndicator::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("CockpitCameras", CockpitCameras);
-    f("TargetTags", TargetTags);
-    f("Crosshair", Crosshair);
-    f("CrosshairSize", CrosshairSize);
-    f("AimDistance", AimDistance);
-    f("TargetMarker", TargetMarker);
-    f("MarkerSize", MarkerSize);
-    f("MaxDistance", MaxDistance);
-    f("ShowDistance", ShowDistance);
+    f("CockpitCameras", CockpitCameras, "Cockpit cameras the player's view switcher gains, after its own");
+    f("TargetTags", TargetTags, "Tags of the objects marked on screen");
+    f("Crosshair", Crosshair, "Crosshair image; unset: a \"+\"");
+    f("CrosshairSize", CrosshairSize, "Crosshair size, pixels");
+    f("AimDistance", AimDistance, "The crosshair sits where the nose points at this distance, m");
+    f("TargetMarker", TargetMarker, "Image drawn over each target; unset: a box");
+    f("MarkerSize", MarkerSize, "Target marker size, pixels");
+    f("MaxDistance", MaxDistance, "Targets farther than this are not marked, m");
+    f("ShowDistance", ShowDistance, "Writes each marked target's distance under it");
 }

@@ -27,5 +27,5 @@ void CursorLock::OnDisable() {
 
 void CursorLock::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Locked", Locked);
+    f("Locked", Locked, "Locks and hides the cursor while enabled");
 }

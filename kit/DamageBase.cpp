@@ -33,7 +33,7 @@ bool DamageBase::IsTarget(const engine::SceneObject& object) const {
 
 void DamageBase::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Owner", Owner);
-    f("Damage", Damage);
-    f("TargetTags", TargetTags);
+    f("Owner", Owner, "The craft credited with the hit; its own parts are never hit");
+    f("Damage", Damage, "Hit points taken from what it hits");
+    f("TargetTags", TargetTags, "Tags of the objects it may damage");
 }

@@ -27,6 +27,6 @@ void DamageManager::Die(const DamagePackage& package) {
 
 void DamageManager::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("HP", HP);
-    f("Effect", Effect);
+    f("HP", HP, "Hit points; at 0 or below the object dies (\"OnDead\") and is removed");
+    f("Effect", Effect, "Template created where the object dies; optional");
 }

@@ -32,8 +32,9 @@ void EnemySpawner::OnUpdate() {
 
 void EnemySpawner::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Templates", Templates);
-    f("SpawnInterval", SpawnInterval);
-    f("MaxAlive", MaxAlive);
-    f("SpawnRadius", SpawnRadius);
+    f("Templates", Templates, "Templates to copy; one is picked at random per spawn");
+    f("SpawnInterval", SpawnInterval, "Seconds between spawns");
+    f("MaxAlive", MaxAlive, "No spawn while this many of its copies still exist");
+    f("SpawnRadius", SpawnRadius,
+      "Copies appear at a random point within this distance, m (0: on the spawner)");
 }

@@ -68,8 +68,8 @@ void KitBullet::OnHit(const engine::RaycastHit& hit) {
 
 void KitBullet::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Speed", Speed);
-    f("LifeTime", LifeTime);
-    f("Effect", Effect);
-    f("EffectLifeTime", EffectLifeTime);
+    f("Speed", Speed, "Flight speed, m/s");
+    f("LifeTime", LifeTime, "Seconds before the shot is removed unspent");
+    f("Effect", Effect, "Impact effect template, made where it hits; optional");
+    f("EffectLifeTime", EffectLifeTime, "Seconds the impact effect lives; 0 leaves it to the effect itself");
 }

@@ -53,9 +53,9 @@ void KitMissile::Steer(float dt) {
 
 void KitMissile::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("TurnSpeed", TurnSpeed);
-    f("SeekAngle", SeekAngle);
-    f("SeekRange", SeekRange);
-    f("SeekInterval", SeekInterval);
-    f("Target", Target);
+    f("TurnSpeed", TurnSpeed, "Fastest turn toward the target, degrees per second");
+    f("SeekAngle", SeekAngle, "Half-angle of the cone in which it finds and keeps targets, degrees");
+    f("SeekRange", SeekRange, "Farthest target it finds or keeps, m");
+    f("SeekInterval", SeekInterval, "Seconds between searches while it has no target");
+    f("Target", Target, "Object it steers at; may be preset, found when unset");
 }

@@ -83,13 +83,13 @@ void Radar::OnGui() {
 
 void Radar::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("TargetTags", TargetTags);
-    f("Range", Range);
-    f("Center", Center);
-    f("Radius", Radius);
-    f("BlipSize", BlipSize);
-    f("Background", Background);
-    f("Blip", Blip);
-    f("PlayerMarker", PlayerMarker);
-    f("PlayerMarkerSize", PlayerMarkerSize);
+    f("TargetTags", TargetTags, "Tags of the objects shown as blips");
+    f("Range", Range, "Distance shown at the edge of the circle, m");
+    f("Center", Center, "Circle centre, GUI pixels; negative x from the right edge, y from the bottom");
+    f("Radius", Radius, "Circle radius, pixels");
+    f("BlipSize", BlipSize, "Blip size, pixels, unless the object's RadarBlip says otherwise");
+    f("Background", Background, "Image of the circle; unset: a box");
+    f("Blip", Blip, "Blip image, unless the object's RadarBlip has one; unset: a box");
+    f("PlayerMarker", PlayerMarker, "Image at the centre for the craft itself; unset: a box");
+    f("PlayerMarkerSize", PlayerMarkerSize, "Size of the centre marker, pixels");
 }

@@ -5,6 +5,6 @@
 
 void RadarBlip::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Blip", Blip);
-    f("Size", Size);
+    f("Blip", Blip, "Image the radar shows for this object");
+    f("Size", Size, "Size of this object's blip, pixels");
 }

@@ -65,8 +65,8 @@ void ViewSwitcher::OnUpdate() {
 
 void ViewSwitcher::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Cameras", Cameras);
-    f("SwitchKey", SwitchKey);
-    f("CurrentIndex", CurrentIndex);
-    f("StartCamera", StartCamera);
+    f("Cameras", Cameras, "Objects carrying the cameras, in switching order");
+    f("SwitchKey", SwitchKey, "Key that switches to the next camera");
+    f("CurrentIndex", CurrentIndex, "Index in Cameras of the camera in use");
+    f("StartCamera", StartCamera, "Name of a camera object added later that becomes the one in use");
 }

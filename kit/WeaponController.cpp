@@ -31,6 +31,7 @@ WeaponLauncher* WeaponController::CurrentLauncher() const {
 
 void WeaponController::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Launchers", Launchers);
-    f("CurrentIndex", CurrentIndex);
+    f("Launchers", Launchers,
+      "The craft's launchers; empty: every launcher below the object, found at start");
+    f("CurrentIndex", CurrentIndex, "Index in Launchers of the weapon that fires");
 }

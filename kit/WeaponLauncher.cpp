@@ -95,18 +95,19 @@ void WeaponLauncher::OnUpdate() {
 
 void WeaponLauncher::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Icon", Icon);
-    f("Projectile", Projectile);
-    f("Muzzle", Muzzle);
-    f("Owner", Owner);
-    f("FireInterval", FireInterval);
-    f("Spread", Spread);
-    f("Ammo", Ammo);
-    f("AmmoMax", AmmoMax);
-    f("ReloadTime", ReloadTime);
-    f("ReloadProgress", ReloadProgress);
-    f("InfiniteAmmo", InfiniteAmmo);
-    f("TargetTags", TargetTags);
-    f("ShotSound", ShotSound);
-    f("ShotVolume", ShotVolume);
+    f("Icon", Icon, "Shown by the HUD while this is the current weapon");
+    f("Projectile", Projectile, "Template copied for each shot");
+    f("Muzzle", Muzzle, "Where shots leave, along its forward axis; unset: this launcher");
+    f("Owner", Owner, "Craft credited with the shots; unset: the nearest one above with a DamageManager");
+    f("FireInterval", FireInterval, "Seconds between shots");
+    f("Spread", Spread, "Random deviation of each shot about the muzzle's x and y axes, degrees");
+    f("Ammo", Ammo, "Shots left before a reload");
+    f("AmmoMax", AmmoMax, "Shots a reload fills");
+    f("ReloadTime", ReloadTime, "Seconds a reload takes");
+    f("ReloadProgress", ReloadProgress,
+      "Read by the HUD: 1 when a reload starts, 0 when it ends or none runs");
+    f("InfiniteAmmo", InfiniteAmmo, "Never runs out or reloads");
+    f("TargetTags", TargetTags, "Tags the shots may damage");
+    f("ShotSound", ShotSound, "Played once per shot");
+    f("ShotVolume", ShotVolume, "Volume scale of the shot sound");
 }

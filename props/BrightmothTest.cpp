@@ -26,10 +26,10 @@ void BrightmothTest::EndAnim() {
 
 void BrightmothTest::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("myObject", myObject);
-    f("loopAnim", loopAnim);
-    f("moveDistance", moveDistance);
-    f("moveTimeA", moveTimeA);
-    f("moveTimeB", moveTimeB);
-    f("fooBar", fooBar);
+    f("myObject", myObject, "Object dropped and sprung back");
+    f("loopAnim", loopAnim, "Repeats the drop and spring-back");
+    f("moveDistance", moveDistance, "Drop along the local y axis, m");
+    f("moveTimeA", moveTimeA, "Seconds the drop takes");
+    f("moveTimeB", moveTimeB, "Seconds the spring-back takes");
+    f("fooBar", fooBar, "Editor value; nothing reads it");
 }

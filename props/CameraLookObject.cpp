@@ -20,10 +20,11 @@ void CameraLookObject::OnUpdate() {
 
 void CameraLookObject::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("target", target);
-    f("distance", distance);
-    f("height", height);
-    f("damping", damping);
-    f("smoothRotation", smoothRotation);
-    f("rotationDamping", rotationDamping);
+    f("target", target, "Transform the camera follows and looks at");
+    f("distance", distance, "How far behind the target (its local -z), m");
+    f("height", height, "How far above the target (its local y), m");
+    f("damping", damping, "Position follow rate, per second");
+    f("smoothRotation", smoothRotation,
+      "Turns toward the target by frame time * rotationDamping; false: looks straight");
+    f("rotationDamping", rotationDamping, "Rotation follow rate with smoothRotation, per second");
 }

@@ -47,7 +47,7 @@ engine::Material* Container_Example_Keys_01::material() const {
 
 void Container_Example_Keys_01::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("containerScript", containerScript);
-    f("neutralColor", neutralColor);
-    f("actionColor", actionColor);
+    f("containerScript", containerScript, "The container whose door the button opens and closes");
+    f("neutralColor", neutralColor, "\"_EmissionColor\" of the button while the door is idle");
+    f("actionColor", actionColor, "\"_EmissionColor\" of the button from a click until the door stops");
 }

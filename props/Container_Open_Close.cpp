@@ -24,10 +24,10 @@ void Container_Open_Close::ContainerAnimEnd() {
 
 void Container_Open_Close::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("containerDoor", containerDoor);
-    f("containerSound", containerSound);
-    f("containerMoveAngle", containerMoveAngle);
-    f("containerMoveTime", containerMoveTime);
-    f("containerAnimARunning", containerAnimARunning);
-    f("containerAnimSwitch", containerAnimSwitch);
+    f("containerDoor", containerDoor, "Door swung about its local x");
+    f("containerSound", containerSound, "Played once per door movement on the container's audio source");
+    f("containerMoveAngle", containerMoveAngle, "Swing of the open door, degrees");
+    f("containerMoveTime", containerMoveTime, "Seconds a door movement takes");
+    f("containerAnimARunning", containerAnimARunning, "1 while the door moves");
+    f("containerAnimSwitch", containerAnimSwitch, "Door target: 1 open, 0 closed");
 }

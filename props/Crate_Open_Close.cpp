@@ -31,10 +31,10 @@ void Crate_Open_Close::CrateAnimEnd() {
 
 void Crate_Open_Close::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("crateTop", crateTop);
-    f("crateSound", crateSound);
-    f("crateMoveAngle", crateMoveAngle);
-    f("crateMoveTime", crateMoveTime);
-    f("crateAnimARunning", crateAnimARunning);
-    f("crateAnimSwitch", crateAnimSwitch);
+    f("crateTop", crateTop, "Lid swung about its local z");
+    f("crateSound", crateSound, "Played once per lid movement on the crate's audio source");
+    f("crateMoveAngle", crateMoveAngle, "Swing of the open lid, degrees");
+    f("crateMoveTime", crateMoveTime, "Seconds a lid movement takes");
+    f("crateAnimARunning", crateAnimARunning, "1 while the lid moves");
+    f("crateAnimSwitch", crateAnimSwitch, "Lid target: 1 open, 0 closed");
 }

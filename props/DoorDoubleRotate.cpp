@@ -48,10 +48,10 @@ void DoorDoubleRotate::OnUpdate() {
 
 void DoorDoubleRotate::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("doorL", doorL);
-    f("doorR", doorR);
-    f("doorOpenAngle", doorOpenAngle);
-    f("doorCloseAngle", doorCloseAngle);
-    f("openSmooth", openSmooth);
-    f("directionType", directionType);
+    f("doorL", doorL, "Left leaf");
+    f("doorR", doorR, "Right leaf, turned the opposite way");
+    f("doorOpenAngle", doorOpenAngle, "Hinge angle of the open door, degrees (an absolute local rotation)");
+    f("doorCloseAngle", doorCloseAngle, "Hinge angle of the closed door, degrees");
+    f("openSmooth", openSmooth, "Approach rate toward the goal, per second");
+    f("directionType", directionType, "Hinge axis in the leaves' local frame: X, Y or Z");
 }

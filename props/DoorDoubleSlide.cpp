@@ -47,9 +47,9 @@ void DoorDoubleSlide::OnUpdate() {
 
 void DoorDoubleSlide::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("doorL", doorL);
-    f("doorR", doorR);
-    f("directionType", directionType);
-    f("speed", speed);
-    f("openDistance", openDistance);
+    f("doorL", doorL, "Left leaf: slides along +x, +y or -z of the parent");
+    f("doorR", doorR, "Right leaf: slides the opposite way");
+    f("directionType", directionType, "Axis the leaves slide along: X, Y or Z");
+    f("speed", speed, "Approach rate toward open or closed, per second");
+    f("openDistance", openDistance, "How far each leaf moves when fully open, in the parent's local units");
 }

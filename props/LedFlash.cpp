@@ -21,8 +21,8 @@ void LedFlash::modifyDelay() {
 
 void LedFlash::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Flash", Flash);
-    f("repeatTime", repeatTime);
+    f("Flash", Flash, "The lights in flashing order; each carries a particle system");
+    f("repeatTime", repeatTime, "Delay between two neighbouring lights, seconds");
 }
 
 }  // namespace brightmoth::hullworks

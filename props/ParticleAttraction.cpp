@@ -22,5 +22,5 @@ void ParticleAttraction::OnUpdate() {
 
 void ParticleAttraction::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Target", Target);
+    f("Target", Target, "Point the particles are drawn to");
 }

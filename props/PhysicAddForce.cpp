@@ -23,7 +23,7 @@ void PhysicAddForce::OnPhysicsStep() {
 
 void PhysicAddForce::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("hoverForce", hoverForce);
-    f("torque", torque);
-    f("theButton", theButton);
+    f("hoverForce", hoverForce, "Acceleration pushed along the object's -forward each step, m/s^2");
+    f("torque", torque, "Torque about the object's -forward each step, N m");
+    f("theButton", theButton, "Pushes while the Left or Right mouse button is held, or always (None)");
 }

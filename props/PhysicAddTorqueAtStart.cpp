@@ -15,5 +15,5 @@ void PhysicAddTorqueAtStart::OnStart() {
 
 void PhysicAddTorqueAtStart::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("torque", torque);
+    f("torque", torque, "Torque about each of the object's -x, -y and -z axes for its first step, N m");
 }

@@ -18,8 +18,8 @@ void ScrollTexture::OnUpdate() {
 
 void ScrollTexture::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("scrollSpeed", scrollSpeed);
-    f("rend", rend);
+    f("scrollSpeed", scrollSpeed, "Texture offset change per second");
+    f("rend", rend, "Renderer whose material scrolls; set to this object's renderer on the first frame");
 }
 
 }  // namespace brightmoth::hullworks

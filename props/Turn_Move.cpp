@@ -13,13 +13,13 @@ void Turn_Move::OnUpdate() {
 
 void Turn_Move::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("TurnX", TurnX);
-    f("TurnY", TurnY);
-    f("TurnZ", TurnZ);
-    f("MoveX", MoveX);
-    f("MoveY", MoveY);
-    f("MoveZ", MoveZ);
-    f("World", World);
+    f("TurnX", TurnX, "Turn about x, degrees per second");
+    f("TurnY", TurnY, "Turn about y, degrees per second");
+    f("TurnZ", TurnZ, "Turn about z, degrees per second");
+    f("MoveX", MoveX, "Move along x, m/s");
+    f("MoveY", MoveY, "Move along y, m/s");
+    f("MoveZ", MoveZ, "Move along z, m/s");
+    f("World", World, "Uses the world axes; false: the object's own");
 }
 
 }  // namespace brightmoth::hullworks

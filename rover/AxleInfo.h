@@ -13,9 +13,9 @@ struct AxleInfo {
     bool steering = false;  // the axle steers
 
     void Fields(engine::FieldVisitor& f) {
-        f("leftWheel", leftWheel);
-        f("rightWheel", rightWheel);
-        f("motor", motor);
-        f("steering", steering);
+        f("leftWheel", leftWheel, "Left wheel of the axle");
+        f("rightWheel", rightWheel, "Right wheel of the axle");
+        f("motor", motor, "The axle is driven");
+        f("steering", steering, "The axle steers");
     }
 };

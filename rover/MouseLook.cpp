@@ -72,18 +72,19 @@ void MouseLook::OnPhysicsStep() {
 
 void MouseLook::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("clampInDegrees", clampInDegrees);
-    f("lockCursor", lockCursor);
-    f("sensitivity", sensitivity);
-    f("smoothing", smoothing);
-    f("targetDirection", targetDirection);
-    f("targetCharacterDirection", targetCharacterDirection);
-    f("characterBody", characterBody);
-    f("acceleration", acceleration);
-    f("maxSpeed", maxSpeed);
-    f("dampingSpeed", dampingSpeed);
-    f("fwdKey", fwdKey);
-    f("leftKey", leftKey);
-    f("backKey", backKey);
-    f("rightKey", rightKey);
+    f("clampInDegrees", clampInDegrees, "Range of the look, degrees: x turn, y pitch; 360 or more: free");
+    f("lockCursor", lockCursor, "Cursor lock set every frame");
+    f("sensitivity", sensitivity, "Mouse scale per axis");
+    f("smoothing", smoothing, "Mouse smoothing per axis; the step eases by 1/smoothing");
+    f("targetDirection", targetDirection, "Rest Euler angles (x, y) of the view, set on start");
+    f("targetCharacterDirection", targetCharacterDirection,
+      "Rest Euler angles (x, y) of the body, set on start");
+    f("characterBody", characterBody, "Body turned with the look; unset: the view turns alone");
+    f("acceleration", acceleration, "Speed gained per second while a move key is held");
+    f("maxSpeed", maxSpeed, "Top speed along each axis, m/s");
+    f("dampingSpeed", dampingSpeed, "Rate the speed eases back to 0, per second");
+    f("fwdKey", fwdKey, "Key that moves forward");
+    f("leftKey", leftKey, "Key that moves left");
+    f("backKey", backKey, "Key that moves back");
+    f("rightKey", rightKey, "Key that moves right");
 }

@@ -15,6 +15,6 @@ void RoverAudio::OnPhysicsStep() {
 
 void RoverAudio::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("jetSound", jetSound);
-    f("SpeedToRevs", SpeedToRevs);
+    f("jetSound", jetSound, "The looping engine sound, pitched with speed");
+    f("SpeedToRevs", SpeedToRevs, "Engine pitch per m/s of forward speed; the pitch stays within 0.5 to 1.5");
 }

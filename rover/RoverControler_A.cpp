@@ -60,8 +60,8 @@ void RoverControler_A::ApplyLocalPositionToVisuals(engine::WheelCollider& collid
 
 void RoverControler_A::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("axleInfos", axleInfos);
-    f("maxMotorTorque", maxMotorTorque);
-    f("maxSteeringAngle", maxSteeringAngle);
-    f("brakeTorque", brakeTorque);
+    f("axleInfos", axleInfos, "The axles, processed in this order");
+    f("maxMotorTorque", maxMotorTorque, "Motor torque on driven axles at full \"Vertical\", N m");
+    f("maxSteeringAngle", maxSteeringAngle, "Steering angle at full \"Horizontal\", degrees");
+    f("brakeTorque", brakeTorque, "Brake torque on the axles that are not driven while Space is held, N m");
 }

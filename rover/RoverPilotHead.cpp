@@ -46,11 +46,13 @@ void RoverPilotHead::OnUpdate() {
 
 void RoverPilotHead::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("clampInDegrees", clampInDegrees);
-    f("lockCursor", lockCursor);
-    f("sensitivity", sensitivity);
-    f("smoothing", smoothing);
-    f("targetDirection", targetDirection);
-    f("targetCharacterDirection", targetCharacterDirection);
-    f("characterBody", characterBody);
+    f("clampInDegrees", clampInDegrees,
+      "Range of the head's look, degrees: x turn, y pitch; 360 or more: free");
+    f("lockCursor", lockCursor, "Locks the cursor every frame");
+    f("sensitivity", sensitivity, "Mouse scale per axis");
+    f("smoothing", smoothing, "Mouse smoothing per axis; the step eases by 1/smoothing");
+    f("targetDirection", targetDirection, "Rest Euler angles (x, y) of the head, set on start");
+    f("targetCharacterDirection", targetCharacterDirection,
+      "Rest Euler angles (x, y) of the body, set on start");
+    f("characterBody", characterBody, "Body turned with the head's yaw; optional");
 }

@@ -38,8 +38,9 @@ void RoverSuspension::OnUpdate() {
 
 void RoverSuspension::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("naturalFrequency", naturalFrequency);
-    f("dampingRatio", dampingRatio);
-    f("forceShift", forceShift);
-    f("setSuspensionDistance", setSuspensionDistance);
+    f("naturalFrequency", naturalFrequency, "Natural frequency of each wheel's spring, radians per second");
+    f("dampingRatio", dampingRatio, "Damper as a fraction of critical damping");
+    f("forceShift", forceShift, "Tyre force point below the centre of mass, m");
+    f("setSuspensionDistance", setSuspensionDistance,
+      "Sizes each wheel's travel so its load rests at the spring's target");
 }

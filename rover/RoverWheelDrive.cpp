@@ -42,7 +42,7 @@ void RoverWheelDrive::OnUpdate() {
 
 void RoverWheelDrive::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("steerMax", steerMax);
-    f("motorMax", motorMax);
-    f("wheelShape", wheelShape);
+    f("steerMax", steerMax, "Steering angle at full \"Horizontal\", degrees");
+    f("motorMax", motorMax, "Motor torque at full \"Vertical\", N m");
+    f("wheelShape", wheelShape, "Template copied onto every wheel on start; optional");
 }

@@ -68,19 +68,21 @@ void Asteroid::OnUpdate() {
 
 void Asteroid::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("polyCount", polyCount);
-    f("polyCountCollider", polyCountCollider);
-    f("meshLowPoly", meshLowPoly);
-    f("meshMediumPoly", meshMediumPoly);
-    f("meshHighPoly", meshHighPoly);
-    f("rotationSpeed", rotationSpeed);
-    f("rotationalAxis", rotationalAxis);
-    f("driftSpeed", driftSpeed);
-    f("driftAxis", driftAxis);
-    f("visibilityRange", visibilityRange);
-    f("distanceFade", distanceFade);
-    f("fadeAsteroids", fadeAsteroids);
-    f("fadeAsteroidsFalloffExponent", fadeAsteroidsFalloffExponent);
+    f("polyCount", polyCount, "Mesh level drawn, taken from the holder of that level");
+    f("polyCountCollider", polyCountCollider, "Mesh level of the mesh collider");
+    f("meshLowPoly", meshLowPoly, "Holder of the low-poly mesh");
+    f("meshMediumPoly", meshMediumPoly, "Holder of the medium-poly mesh");
+    f("meshHighPoly", meshHighPoly, "Holder of the high-poly mesh");
+    f("rotationSpeed", rotationSpeed, "Spin, degrees per second");
+    f("rotationalAxis", rotationalAxis,
+      "Spin axis in its own space; not normalised, so it scales the spin per axis");
+    f("driftSpeed", driftSpeed, "Drift speed, m/s");
+    f("driftAxis", driftAxis, "Drift direction in world space; not normalised");
+    f("visibilityRange", visibilityRange, "Outer fade radius, m (the fade shader's \"_OuterRadius\")");
+    f("distanceFade", distanceFade, "Inner fade radius as a fraction of visibilityRange");
+    f("fadeAsteroids", fadeAsteroids,
+      "Draws with the fading shader between the two radii; false: never faded");
+    f("fadeAsteroidsFalloffExponent", fadeAsteroidsFalloffExponent, "Exponent of the fade curve");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -160,41 +160,51 @@ void AsteroidField::OnUpdate() {
 
 void AsteroidField::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("polyCount", polyCount);
-    f("polyCountCollider", polyCountCollider);
-    f("prefabAsteroids", prefabAsteroids);
-    f("materialVeryCommon", materialVeryCommon);
-    f("materialCommon", materialCommon);
-    f("materialRare", materialRare);
-    f("materialVeryRare", materialVeryRare);
-    f("range", range);
-    f("maxAsteroids", maxAsteroids, {0, kMaxAsteroids});
-    f("respawnDestroyedAsteroids", respawnDestroyedAsteroids);
-    f("respawnIfOutOfRange", respawnIfOutOfRange);
-    f("distanceSpawn", distanceSpawn);
-    f("minAsteroidScale", minAsteroidScale);
-    f("maxAsteroidScale", maxAsteroidScale);
-    f("scaleMultiplier", scaleMultiplier);
-    f("asteroidFieldOriginTransform", asteroidFieldOriginTransform);
-    f("distanceFade", distanceFade);
-    f("fadeAsteroids", fadeAsteroids);
-    f("fadeAsteroidsFalloffExponent", fadeAsteroidsFalloffExponent);
-    f("scaleAsteroids", scaleAsteroids);
-    f("scaleAsteroidsFalloffExponent", scaleAsteroidsFalloffExponent);
-    f("isRigidbody", isRigidbody);
-    f("minAsteroidRotationSpeed", minAsteroidRotationSpeed);
-    f("maxAsteroidRotationSpeed", maxAsteroidRotationSpeed);
-    f("rotationSpeedMultiplier", rotationSpeedMultiplier);
-    f("minAsteroidDriftSpeed", minAsteroidDriftSpeed);
-    f("maxAsteroidDriftSpeed", maxAsteroidDriftSpeed);
-    f("driftSpeedMultiplier", driftSpeedMultiplier);
-    f("mass", mass);
-    f("minAsteroidAngularVelocity", minAsteroidAngularVelocity);
-    f("maxAsteroidAngularVelocity", maxAsteroidAngularVelocity);
-    f("angularVelocityMultiplier", angularVelocityMultiplier);
-    f("minAsteroidVelocity", minAsteroidVelocity);
-    f("maxAsteroidVelocity", maxAsteroidVelocity);
-    f("velocityMultiplier", velocityMultiplier);
+    f("polyCount", polyCount, "Mesh level given to each spawned asteroid's drawn mesh");
+    f("polyCountCollider", polyCountCollider, "Mesh level given to each spawned asteroid's mesh collider");
+    f("prefabAsteroids", prefabAsteroids, "Asteroid templates; one is picked at random per spawn");
+    f("materialVeryCommon", materialVeryCommon,
+      "Materials picked about half of the time; at least one is needed");
+    f("materialCommon", materialCommon, "Materials picked about 30% of the time");
+    f("materialRare", materialRare, "Materials picked about 15% of the time");
+    f("materialVeryRare", materialVeryRare, "Materials picked about 5% of the time");
+    f("range", range, "Radius of the field, m");
+    f("maxAsteroids", maxAsteroids, {0, kMaxAsteroids}, "Asteroids the field keeps");
+    f("respawnDestroyedAsteroids", respawnDestroyedAsteroids, "Replaces destroyed asteroids");
+    f("respawnIfOutOfRange", respawnIfOutOfRange, "Moves asteroids beyond range back to the spawn sphere");
+    f("distanceSpawn", distanceSpawn, "Radius where recycled asteroids reappear, as a fraction of range");
+    f("minAsteroidScale", minAsteroidScale, "Smallest scale drawn for an asteroid");
+    f("maxAsteroidScale", maxAsteroidScale, "Largest scale drawn for an asteroid");
+    f("scaleMultiplier", scaleMultiplier, "Multiplies every drawn scale");
+    f("asteroidFieldOriginTransform", asteroidFieldOriginTransform,
+      "Centre of the field; unset: the field's own transform");
+    f("distanceFade", distanceFade,
+      "Fade start as a fraction of the visibility range, given to the asteroids on enable");
+    f("fadeAsteroids", fadeAsteroids, "Whether the asteroids fade with distance, given on enable");
+    f("fadeAsteroidsFalloffExponent", fadeAsteroidsFalloffExponent,
+      "Exponent of the asteroids' fade curve, given on enable");
+    f("scaleAsteroids", scaleAsteroids, "Kept for content; not used");
+    f("scaleAsteroidsFalloffExponent", scaleAsteroidsFalloffExponent, "Kept for content; not used");
+    f("isRigidbody", isRigidbody,
+      "Asteroids are physics bodies (velocity, spin) instead of kinematic spinners");
+    f("minAsteroidRotationSpeed", minAsteroidRotationSpeed,
+      "Slowest spin drawn for a kinematic asteroid, degrees per second");
+    f("maxAsteroidRotationSpeed", maxAsteroidRotationSpeed,
+      "Fastest spin drawn for a kinematic asteroid, degrees per second");
+    f("rotationSpeedMultiplier", rotationSpeedMultiplier, "Multiplies every drawn spin");
+    f("minAsteroidDriftSpeed", minAsteroidDriftSpeed, "Slowest drift drawn for a kinematic asteroid, m/s");
+    f("maxAsteroidDriftSpeed", maxAsteroidDriftSpeed, "Fastest drift drawn for a kinematic asteroid, m/s");
+    f("driftSpeedMultiplier", driftSpeedMultiplier, "Multiplies every drawn drift");
+    f("mass", mass, "Body mass per unit of scale, kg (with isRigidbody)");
+    f("minAsteroidAngularVelocity", minAsteroidAngularVelocity,
+      "Slowest spin drawn for a body, radians per second");
+    f("maxAsteroidAngularVelocity", maxAsteroidAngularVelocity,
+      "Fastest spin drawn for a body, radians per second");
+    f("angularVelocityMultiplier", angularVelocityMultiplier, "Multiplies every drawn body spin");
+    f("minAsteroidVelocity", minAsteroidVelocity,
+      "Slowest speed drawn for a body, along its forward axis, m/s");
+    f("maxAsteroidVelocity", maxAsteroidVelocity, "Fastest speed drawn for a body, m/s");
+    f("velocityMultiplier", velocityMultiplier, "Multiplies every drawn body speed");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -73,18 +73,18 @@ void CameraFollow::DoCamera() {
 
 void CameraFollow::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("updateMode", updateMode);
-    f("followMode", followMode);
-    f("target", target);
-    f("distance", distance);
-    f("chaseHeight", chaseHeight);
-    f("followDamping", followDamping);
-    f("lookAtDamping", lookAtDamping);
-    f("freezeKey", freezeKey);
-    f("orbitDistance", orbitDistance);
-    f("orbitSpeed", orbitSpeed);
-    f("orbitDistanceMin", orbitDistanceMin);
-    f("orbitDistanceMax", orbitDistanceMax);
+    f("updateMode", updateMode, "When the camera moves: every physics step, frame, or late in the frame");
+    f("followMode", followMode, "CHASE behind the target, SPECTATOR watching it, or ORBIT round it by mouse");
+    f("target", target, "Transform followed");
+    f("distance", distance, "Chase: distance behind; spectator: distance past which it closes in, m");
+    f("chaseHeight", chaseHeight, "Chase: height above the target, m");
+    f("followDamping", followDamping, "How fast the position follows, per second (chase: times 10)");
+    f("lookAtDamping", lookAtDamping, "How fast the rotation follows, per second");
+    f("freezeKey", freezeKey, "While held, the camera stays put; None: never");
+    f("orbitDistance", orbitDistance, "Orbit: distance from the target, m; the mouse wheel changes it");
+    f("orbitSpeed", orbitSpeed, "Orbit: mouse speed factors, x for yaw, y for pitch");
+    f("orbitDistanceMin", orbitDistanceMin, "Orbit: nearest distance the wheel allows, m");
+    f("orbitDistanceMax", orbitDistanceMax, "Orbit: farthest distance the wheel allows, m");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -15,7 +15,7 @@ protected:
 public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("destroyAfterSeconds", destroyAfterSeconds);
+        f("destroyAfterSeconds", destroyAfterSeconds, "Seconds before the explosion removes itself");
     }
 };
 

@@ -53,11 +53,11 @@ void LaserShot::OnUpdate() {
 
 void LaserShot::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("life", life);
-    f("velocity", velocity);
-    f("impactEffect", impactEffect);
-    f("explosionEffect", explosionEffect);
-    f("firedBy", _firedBy);
+    f("life", life, "Seconds until the shot removes itself if it hits nothing");
+    f("velocity", velocity, "Flight speed, m/s");
+    f("impactEffect", impactEffect, "Template made at every accepted hit point");
+    f("explosionEffect", explosionEffect, "Template made where a hit object is blown up");
+    f("firedBy", _firedBy, "The shooter, set by the firing component; the shot passes through its transform");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -20,8 +20,8 @@ protected:
 public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("orbitSpeed", orbitSpeed);
-        f("rotationSpeed", rotationSpeed);
+        f("orbitSpeed", orbitSpeed, "Orbit about the root's own up axis, degrees per second");
+        f("rotationSpeed", rotationSpeed, "Spin of \"MoonObject\" about its own up axis, degrees per second");
     }
 
 private:

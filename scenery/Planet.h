@@ -17,7 +17,8 @@ protected:
 public:
     void Fields(engine::FieldVisitor& f) override {
         Super::Fields(f);
-        f("planetRotation", planetRotation);
+        f("planetRotation", planetRotation,
+          "Spin about the planet's own x, y and z axes, degrees per second");
     }
 
 private:

@@ -57,17 +57,17 @@ void SpaceParticles::OnUpdate() {
 
 void SpaceParticles::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("maxParticles", maxParticles, {0, kMaxParticles});
-    f("range", range);
-    f("distanceSpawn", distanceSpawn);
-    f("minParticleSize", minParticleSize);
-    f("maxParticleSize", maxParticleSize);
-    f("sizeMultiplier", sizeMultiplier);
-    f("minParticleDriftSpeed", minParticleDriftSpeed);
-    f("maxParticleDriftSpeed", maxParticleDriftSpeed);
-    f("driftSpeedMultiplier", driftSpeedMultiplier);
-    f("fadeParticles", fadeParticles);
-    f("distanceFade", distanceFade);
+    f("maxParticles", maxParticles, {0, kMaxParticles}, "Dust particles in the field");
+    f("range", range, "Radius of the field round its object, m; particles beyond it re-spawn");
+    f("distanceSpawn", distanceSpawn, "Re-spawn radius as a fraction of range");
+    f("minParticleSize", minParticleSize, "Smallest particle size drawn, m");
+    f("maxParticleSize", maxParticleSize, "Largest particle size drawn, m");
+    f("sizeMultiplier", sizeMultiplier, "Multiplies every drawn size");
+    f("minParticleDriftSpeed", minParticleDriftSpeed, "Slowest drift drawn, m/s");
+    f("maxParticleDriftSpeed", maxParticleDriftSpeed, "Fastest drift drawn, m/s");
+    f("driftSpeedMultiplier", driftSpeedMultiplier, "Multiplies every drawn drift");
+    f("fadeParticles", fadeParticles, "Fades particles toward the edge of the field");
+    f("distanceFade", distanceFade, "Distance where fading starts, as a fraction of range");
 }
 
 }  // namespace Vantrel::Kosmara

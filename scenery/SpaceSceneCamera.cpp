@@ -43,10 +43,12 @@ void SpaceSceneCamera::OnAfterUpdate() {
 
 void SpaceSceneCamera::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("parentCamera", parentCamera);
-    f("inheritFOV", inheritFOV);
-    f("relativeSpeed", relativeSpeed);
-    f("relativeFocusObject", relativeFocusObject);
+    f("parentCamera", parentCamera, "Camera whose world rotation (and field of view) is copied");
+    f("inheritFOV", inheritFOV, "Copies the parent camera's field of view too");
+    f("relativeSpeed", relativeSpeed,
+      "Fraction of the focus object's travel this camera moves; 0.00001 or below: none");
+    f("relativeFocusObject", relativeFocusObject,
+      "Whose travel is followed; unset: the parent camera's transform");
 }
 
 }  // namespace Vantrel::Kosmara

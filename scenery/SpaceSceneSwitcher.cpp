@@ -110,9 +110,9 @@ void SpaceSceneSwitcher::Switch(engine::World& world, const std::string& _sceneN
 
 void SpaceSceneSwitcher::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("mode", mode);
-    f("spaceScenes", spaceScenes);
-    f("sceneIndexLoadFirst", sceneIndexLoadFirst);
+    f("mode", mode, "LOAD_ALL_AT_STARTUP makes every scene at once; LOAD_ON_DEMAND one per switch");
+    f("spaceScenes", spaceScenes, "The space-scene templates");
+    f("sceneIndexLoadFirst", sceneIndexLoadFirst, "Index of the scene shown at start-up; out of the list: 0");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -56,9 +56,9 @@ void SpaceSceneSwitcherDemoGUI::OnGui() {
 
 void SpaceSceneSwitcherDemoGUI::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("spaceParticles", spaceParticles);
-    f("spaceFog", spaceFog);
-    f("spaceAsteroids", spaceAsteroids);
+    f("spaceParticles", spaceParticles, "Dust object switched by the \"Space Particles\" toggle");
+    f("spaceFog", spaceFog, "Fog object switched by the \"Space Fog\" toggle");
+    f("spaceAsteroids", spaceAsteroids, "Asteroid field object switched by the \"Space Asteroids\" toggle");
 }
 
 }  // namespace Vantrel::Kosmara

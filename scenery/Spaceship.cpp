@@ -125,17 +125,18 @@ void Spaceship::Cruise() {
 
 void Spaceship::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("thrusters", thrusters);
-    f("rollRate", rollRate);
-    f("yawRate", yawRate);
-    f("pitchRate", pitchRate);
-    f("weaponMountPoints", weaponMountPoints);
-    f("laserShotPrefab", laserShotPrefab);
-    f("soundEffectFire", soundEffectFire);
-    f("audioSourceLaser", audioSourceLaser);
-    f("warpFlames", warpFlames);
-    f("warpUltra", warpUltra);
-    f("audioSourceWarpUltra", audioSourceWarpUltra);
+    f("thrusters", thrusters, "Thrusters fired while \"Fire1\" is held and during the warp");
+    f("rollRate", rollRate, "Roll torque per unit of \"Horizontal\" and of mass");
+    f("yawRate", yawRate, "Yaw torque per unit of \"Horizontal\" and of mass");
+    f("pitchRate", pitchRate, "Pitch torque per unit of \"Vertical\" and of mass");
+    f("weaponMountPoints", weaponMountPoints,
+      "Muzzle offsets in the ship's own axes (x right, y up, z forward), unscaled");
+    f("laserShotPrefab", laserShotPrefab, "Template carrying a LaserShot, fired from every mount point");
+    f("soundEffectFire", soundEffectFire, "Played for each volley (\"Fire2\"); unset: silent");
+    f("audioSourceLaser", audioSourceLaser, "Source the volley sound plays on");
+    f("warpFlames", warpFlames, "Flames played while the warp key (Space) is held");
+    f("warpUltra", warpUltra, "Effect played when Right Shift starts the ultra warp");
+    f("audioSourceWarpUltra", audioSourceWarpUltra, "Source of the ultra warp's sound");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -139,14 +139,14 @@ engine::Mesh& StaticStars::GenCube(engine::World& world, float _sideLength) {
 
 void StaticStars::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("starsTexture", starsTexture);
-    f("hasTintedStars", hasTintedStars);
-    f("starsColor", starsColor);
-    f("starsIntensity", starsIntensity);
-    f("hasNoise", hasNoise);
-    f("noiseTexture", noiseTexture);
-    f("noiseColor", noiseColor);
-    f("customSkybox", customSkybox);
+    f("starsTexture", starsTexture, "Star image of the sky box (\"_MainTex\")");
+    f("hasTintedStars", hasTintedStars, "Tints the stars with starsColor and starsIntensity");
+    f("starsColor", starsColor, "Tint of the stars (with hasTintedStars)");
+    f("starsIntensity", starsIntensity, "Brightness of the stars (with hasTintedStars)");
+    f("hasNoise", hasNoise, "Lays a coloured noise over the stars");
+    f("noiseTexture", noiseTexture, "Noise image (with hasNoise)");
+    f("noiseColor", noiseColor, "Colour of the noise (with hasNoise)");
+    f("customSkybox", customSkybox, "Sky box object; made on the first enable unless the scene sets it");
 }
 
 }  // namespace Vantrel::Kosmara

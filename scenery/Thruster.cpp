@@ -68,9 +68,10 @@ void Thruster::OnPhysicsStep() {
 
 void Thruster::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("thrusterForce", thrusterForce);
-    f("addForceAtPosition", addForceAtPosition);
-    f("soundEffectVolume", soundEffectVolume);
+    f("thrusterForce", thrusterForce, "Force added every physics step while active, N");
+    f("addForceAtPosition", addForceAtPosition,
+      "Pushes along its own up at its position; false: along the body's forward");
+    f("soundEffectVolume", soundEffectVolume, "Volume the engine sound ramps up to while active");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -289,24 +289,28 @@ void TravelWarp::OnAfterUpdate() {
 
 void TravelWarp::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("warpTexture", warpTexture);
-    f("textureTiling", textureTiling);
-    f("excludeDeepSpaceLayer", excludeDeepSpaceLayer);
-    f("excludeCameras", excludeCameras);
-    f("excludeLights", excludeLights);
-    f("excludeSelf", excludeSelf);
-    f("excludeSpaceParticles", excludeSpaceParticles);
-    f("excludedLayers", excludedLayers);
-    f("excludedGameObjects", excludedGameObjects);
-    f("excludedTags", excludedTags);
-    f("acceleration", acceleration);
-    f("maxSpeed", maxSpeed);
-    f("surroundingObjectMultiplier", surroundingObjectMultiplier);
-    f("visualWarpEffectMagnitude", visualWarpEffectMagnitude);
-    f("visualTextureSpeed", visualTextureSpeed);
-    f("warpSpeedHideDistance", warpSpeedHideDistance);
-    f("audioSourceWarp", audioSourceWarp);
-    f("warpState", warpState);
+    f("warpTexture", warpTexture, "Noise image of the tunnel (\"_NoiseTex\")");
+    f("textureTiling", textureTiling, "Tiling of the tunnel's noise");
+    f("excludeDeepSpaceLayer", excludeDeepSpaceLayer, "Leaves objects on layer 20 out of the warp");
+    f("excludeCameras", excludeCameras, "Leaves objects with a camera out of the warp");
+    f("excludeLights", excludeLights, "Leaves objects with a light out of the warp");
+    f("excludeSelf", excludeSelf, "Leaves the craft and all below it out of the warp");
+    f("excludeSpaceParticles", excludeSpaceParticles,
+      "Leaves dust fields out as objects (the warp pushes them anyway)");
+    f("excludedLayers", excludedLayers, "Further layers left out of the warp");
+    f("excludedGameObjects", excludedGameObjects, "Further objects left out of the warp");
+    f("excludedTags", excludedTags, "Tags left out of the warp");
+    f("acceleration", acceleration, "Change of the speed multiplier per second, up and down");
+    f("maxSpeed", maxSpeed, "Cap of the speed multiplier, before the ultra add-on");
+    f("surroundingObjectMultiplier", surroundingObjectMultiplier,
+      "Push of the objects and dust per unit of multiplier, m/s");
+    f("visualWarpEffectMagnitude", visualWarpEffectMagnitude,
+      "Tunnel distortion: this * W * W / maxSpeed for multiplier W, at most 1");
+    f("visualTextureSpeed", visualTextureSpeed, "Speed of the tunnel's noise (\"_WarpSpeed\") on creation");
+    f("warpSpeedHideDistance", warpSpeedHideDistance,
+      "In full warp, objects farther than this from the craft are hidden, m");
+    f("audioSourceWarp", audioSourceWarp, "Sound of the warp; optional");
+    f("warpState", warpState, "Phase of the warp: idle, speeding up, in full warp or slowing down");
 }
 
 }  // namespace Vantrel::Kosmara

@@ -1,6 +1,6 @@
 // The browser build's window: the page's canvas with a WebGL 2 context (emscripten's html5 API). The
-// browser delivers events between frames, while the game waits for the next animation frame in
-// Present; they are queued and fed to the world's input in Poll, as the desktop window does.
+// browser delivers events between the page's frame callbacks (app/FrameLoopWeb.cpp); they are queued and
+// fed to the world's input in Poll, as the desktop window does.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -266,13 +266,6 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) 
     return EM_FALSE;
 }
 
-// The game's frame ends where the browser's does: it shows the canvas and runs the page's events.
-// clang-format off
-EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
-    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-});
-// clang-format on
-
 }  // namespace
 
 // The canvas fills the page whatever size is asked for; fullscreen needs the user's gesture, so it is
@@ -399,8 +392,11 @@ Window::Events Window::Poll(engine::Input& live, bool feed) {
     return out;
 }
 
+// The browser shows the canvas when the frame callback returns; the page counts the frames.
 void Window::Present() {
-    WaitForAnimationFrame();
+    EM_ASM({
+        if (Module["framePresented"]) Module["framePresented"]();
+    });
 }
 
 }  // namespace kosmara::viewer

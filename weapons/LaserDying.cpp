@@ -14,8 +14,10 @@ void LaserDying::KillGameObject() {
 
 void LaserDying::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("explodeEmitter", explodeEmitter);
-    f("objectToKill", objectToKill);
-    f("dieAfterSeconds", dieAfterSeconds);
-    f("killMe", killMe);
+    f("explodeEmitter", explodeEmitter,
+      "Explosion template made when it fires; replaced by the made instance");
+    f("objectToKill", objectToKill, "Object to remove (set by LaserImpact: the target itself)");
+    f("dieAfterSeconds", dieAfterSeconds, "Editor value; nothing reads it");
+    f("killMe", killMe,
+      "Set by LaserImpact; while set, each frame makes the explosion and removes the target");
 }

@@ -60,9 +60,11 @@ void LaserImpact::OnContactBegin(const engine::Contact& contact) {
 
 void LaserImpact::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("laserImpact", laserImpact);
-    f("laserEmitter", laserEmitter);
-    f("laserTrails", laserTrails);
-    f("collisionNormal", collisionNormal);
-    f("oneTime", oneTime);
+    f("laserImpact", laserImpact, "Impact effect template made on contact; replaced by the made instance");
+    f("laserEmitter", laserEmitter, "Flight effect template made on start as the projectile's child");
+    f("laserTrails", laserTrails,
+      "Trails of the emitter, matched by name; on contact they stay behind and fade");
+    f("collisionNormal", collisionNormal,
+      "Surface normal at the aimed point, set by the cannon; turns the impact effect");
+    f("oneTime", oneTime, "Set once the first contact has been handled");
 }

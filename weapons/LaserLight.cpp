@@ -33,5 +33,5 @@ void LaserLight::OnUpdate() {
 
 void LaserLight::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("lightInt", lightInt);
+    f("lightInt", lightInt, "Set on start: the flash intensity squared, with its sign; drives the fade");
 }

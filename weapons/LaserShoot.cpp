@@ -39,8 +39,8 @@ void LaserShoot::Fire() {
 
 void LaserShoot::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("laserShoot", laserShoot);
-    f("spawnPosition", spawnPosition);
-    f("currentLaser", currentLaser);
-    f("speed", speed);
+    f("laserShoot", laserShoot, "Projectile templates; currentLaser picks the one fired");
+    f("spawnPosition", spawnPosition, "Muzzle: where projectiles are made");
+    f("currentLaser", currentLaser, "Index in laserShoot of the projectile fired");
+    f("speed", speed, "Force along the projectile's forward axis for its first step, N");
 }

@@ -66,9 +66,9 @@ void RayShoot::IgnoreOwnerCollisions() {
 
 void RayShoot::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("Range", Range);
-    f("AimPoint", AimPoint);
-    f("Explosion", Explosion);
-    f("LifeTime", LifeTime);
-    f("Trail", Trail);
+    f("Range", Range, "Reach of the damage ray, m (the beam drawn is always 10 km)");
+    f("AimPoint", AimPoint, "Set on start: the hit point, or the ray's end when nothing is hit");
+    f("Explosion", Explosion, "Template made at the aim point; optional");
+    f("LifeTime", LifeTime, "Seconds before the shot is removed");
+    f("Trail", Trail, "The visible beam; optional");
 }

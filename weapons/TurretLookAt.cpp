@@ -91,15 +91,18 @@ void TurretLookAt::Aim(const engine::Transform& target) {
 
 void TurretLookAt::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("laserShoot", laserShoot);
-    f("shootPosition", shootPosition);
-    f("currentLaser", currentLaser);
-    f("shootSpeed", shootSpeed);
-    f("delay", delay);
-    f("targetGameobject", targetGameobject);
-    f("gunGameobject", gunGameobject);
-    f("turretDegreesPerSecond", turretDegreesPerSecond);
-    f("gunDegreesPerSecond", gunDegreesPerSecond);
-    f("maxgunAngle", maxgunAngle);
-    f("gunRecoil", gunRecoil);
+    f("laserShoot", laserShoot, "Projectile templates; currentLaser picks the one fired");
+    f("shootPosition", shootPosition, "Muzzle: where projectiles are made");
+    f("currentLaser", currentLaser, "Index in laserShoot of the projectile fired");
+    f("shootSpeed", shootSpeed, "Force along a new projectile's forward axis for its first step, N");
+    f("delay", delay, "Seconds each projectile lives");
+    f("targetGameobject", targetGameobject,
+      "What the turret aims at; unset: it does not aim (it still fires)");
+    f("gunGameobject", gunGameobject, "Gun child: elevates, recoils and gives the projectile its rotation");
+    f("turretDegreesPerSecond", turretDegreesPerSecond,
+      "Fastest turn of the turret toward the target, degrees per second");
+    f("gunDegreesPerSecond", gunDegreesPerSecond, "Fastest elevation of the gun, degrees per second");
+    f("maxgunAngle", maxgunAngle,
+      "The gun follows only aims within this angle of its start rotation, degrees");
+    f("gunRecoil", gunRecoil, "Recoil distance along the gun's local z, m");
 }

@@ -45,10 +45,10 @@ class AudioClip : public Asset {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("length", length);
-        f("frequency", frequency);
-        f("channels", channels);
-        f("file", file);
+        f("length", length, "Seconds at pitch 1; a decoded file sets its own length");
+        f("frequency", frequency, "Samples per second; a decoded file sets its own");
+        f("channels", channels, "Channels of the sound; a decoded file sets its own");
+        f("file", file, "Sound file under content/sounds/ (WAV or Ogg Vorbis); empty plays silently");
     }
 
 private:

@@ -166,15 +166,16 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("clip", clip_);
-    f("playOnAwake", playOnAwake);
-    f("volume", volume_);
-    f("pitch", pitch_);
-    f("mute", mute_);
-    f("loop", loop_);
-    f("spatialBlend", spatialBlend);
-    f("minDistance", minDistance);
-    f("maxDistance", maxDistance);
+    f("clip", clip_, "The main clip that Play plays");
+    f("playOnAwake", playOnAwake, "Plays the clip whenever the source becomes enabled and active");
+    f("volume", volume_, "Loudness, 0 to 1");
+    f("pitch", pitch_, "Playback speed, -3 to 3; negative plays backwards");
+    f("mute", mute_, "Silences the source; playback goes on");
+    f("loop", loop_, "Starts the clip again at its end");
+    f("spatialBlend", spatialBlend, "0: heard the same everywhere; 1: panned and faded with distance");
+    f("minDistance", minDistance,
+      "Within it a placed sound is at full volume; farther it falls as min/distance");
+    f("maxDistance", maxDistance, "Beyond it a placed sound fades no further");
 }
 
 }  // namespace engine

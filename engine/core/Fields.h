@@ -1,10 +1,13 @@
 // Describing a component's editable fields once, for content loading, Instantiate and diagnostics.
 //
 //   void Fields(FieldVisitor& f) override {
-//       f("Speed", Speed);
-//       f("Muzzle", Muzzle);   // a Ref<Transform>
-//       f("maxAsteroids", maxAsteroids, {0, 100000});   // content may give only these values
+//       f("Speed", Speed, "Cruise speed, m/s");
+//       f("Muzzle", Muzzle, "Where shots leave the barrel");   // a Ref<Transform>
+//       f("maxAsteroids", maxAsteroids, {0, 100000}, "Most rocks alive at once");   // only these values
 //   }
+//
+// The last argument is the field's one line of meaning for content authors (`kosmara list --types
+// --fields`); every registered field has one, which a test holds.
 //
 // A visitor sees each field as a FieldRef: its kind and address, plus what the kind needs (the
 // names of an enumeration, the target type of a Ref, element access of a list, the fields of a record).
@@ -14,7 +17,7 @@
 //   struct JointSpring {
 //       static constexpr const char* kRecordName = "JointSpring";
 //       float spring = 0;
-//       void Fields(FieldVisitor& f) { f("spring", spring); }
+//       void Fields(FieldVisitor& f) { f("spring", spring, "Spring force of the hinge, N/m"); }
 //   };
 #pragma once
 #include <concepts>
@@ -113,6 +116,7 @@ struct FieldRef {
     const TypeInfo* refType = nullptr;   // Ref: the type the target must be
     const ListOps* list = nullptr;       // List
     const RecordOps* record = nullptr;   // Record
+    const char* description = "";        // one line of meaning, for `kosmara list`
 
     int64_t GetEnum() const;
     void SetEnum(int64_t v) const;
@@ -213,15 +217,18 @@ public:
     virtual void Visit(const char* name, const FieldRef& field) = 0;
 
     template <class T>
-    void operator()(const char* name, T& value) {
-        Visit(name, MakeFieldRef(value));
+    void operator()(const char* name, T& value, const char* description = "") {
+        FieldRef f = MakeFieldRef(value);
+        f.description = description;
+        Visit(name, f);
     }
     // A number field (or vector) that content may set only within `range`.
     template <class T>
-    void operator()(const char* name, T& value, FieldRange range) {
+    void operator()(const char* name, T& value, FieldRange range, const char* description = "") {
         FieldRef f = MakeFieldRef(value);
         f.ranged = true;
         f.range = range;
+        f.description = description;
         Visit(name, f);
     }
 };

@@ -187,15 +187,17 @@ std::string Mesh::Validate() const {
 
 void Mesh::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("primitive", primitive_);
-    f("seed", seed_);
-    f("model", model_);
-    f("vertices", vertices_);
-    f("normals", normals_);
-    f("uv", uv_);
-    f("triangles", triangles_);
-    f("boundsCenter", bounds_.center);
-    f("boundsExtents", bounds_.extents);
+    f("primitive", primitive_, "Built-in shape the mesh is made as (None: the data given)");
+    f("seed", seed_, "Noise seed of noisy shapes (Rock)");
+    f("model", model_, "glTF file under content/models/ with the mesh data");
+    f("vertices", vertices_, "Vertex positions, local space");
+    f("normals", normals_, "Vertex normals, one per vertex");
+    f("uv", uv_, "Texture coordinates, one per vertex");
+    f("triangles", triangles_, "Vertex indices, three per triangle");
+    f("boundsCenter", bounds_.center,
+      "Centre of the bounding box, local space; unset: computed from the vertices");
+    f("boundsExtents", bounds_.extents,
+      "Half size of the bounding box, local space; unset: computed from the vertices");
     dirty_ = true;  // the visitor may have written the data
 }
 

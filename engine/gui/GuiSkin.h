@@ -26,22 +26,26 @@ class GuiSkin : public Asset {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("labelAlignment", label.alignment);
-        f("labelFontSize", label.fontSize);
-        f("labelTextColor", label.textColor);
-        f("labelWordWrap", label.wordWrap);
-        f("buttonAlignment", button.alignment);
-        f("buttonFontSize", button.fontSize);
-        f("buttonTextColor", button.textColor);
-        f("buttonWordWrap", button.wordWrap);
-        f("toggleAlignment", toggle.alignment);
-        f("toggleFontSize", toggle.fontSize);
-        f("toggleTextColor", toggle.textColor);
-        f("toggleWordWrap", toggle.wordWrap);
-        f("boxAlignment", box.alignment);
-        f("boxFontSize", box.fontSize);
-        f("boxTextColor", box.textColor);
-        f("boxWordWrap", box.wordWrap);
+        f("labelAlignment", label.alignment, "Where label text sits in its rectangle");
+        f("labelFontSize", label.fontSize, "Label text size, pixels; 0: the font's own size");
+        f("labelTextColor", label.textColor, "Label text colour");
+        f("labelWordWrap", label.wordWrap,
+          "Word wrap for labels; kept with the skin, the painter does not wrap yet");
+        f("buttonAlignment", button.alignment, "Where button text sits in its rectangle");
+        f("buttonFontSize", button.fontSize, "Button text size, pixels; 0: the font's own size");
+        f("buttonTextColor", button.textColor, "Button text colour");
+        f("buttonWordWrap", button.wordWrap,
+          "Word wrap for buttons; kept with the skin, the painter does not wrap yet");
+        f("toggleAlignment", toggle.alignment, "Where toggle text sits in its rectangle");
+        f("toggleFontSize", toggle.fontSize, "Toggle text size, pixels; 0: the font's own size");
+        f("toggleTextColor", toggle.textColor, "Toggle text colour");
+        f("toggleWordWrap", toggle.wordWrap,
+          "Word wrap for toggles; kept with the skin, the painter does not wrap yet");
+        f("boxAlignment", box.alignment, "Where box text sits in its rectangle");
+        f("boxFontSize", box.fontSize, "Box text size, pixels; 0: the font's own size");
+        f("boxTextColor", box.textColor, "Box text colour");
+        f("boxWordWrap", box.wordWrap,
+          "Word wrap for boxes; kept with the skin, the painter does not wrap yet");
     }
 };
 

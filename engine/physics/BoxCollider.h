@@ -22,8 +22,8 @@ class BoxCollider : public Collider {
     }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("center", center, {-kMaxExtent, kMaxExtent});
-        f("size", size, {0, kMaxExtent});
+        f("center", center, {-kMaxExtent, kMaxExtent}, "Centre of the box in the object's local space, m");
+        f("size", size, {0, kMaxExtent}, "Full size of the box along its local axes, m");
     }
 };
 

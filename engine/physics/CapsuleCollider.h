@@ -30,10 +30,11 @@ class CapsuleCollider : public Collider {
     }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("center", center, {-kMaxExtent, kMaxExtent});
-        f("radius", radius, {0, kMaxExtent});
-        f("height", height, {0, kMaxExtent});
-        f("direction", direction);
+        f("center", center, {-kMaxExtent, kMaxExtent},
+          "Centre of the capsule in the object's local space, m");
+        f("radius", radius, {0, kMaxExtent}, "Radius of the capsule, m");
+        f("height", height, {0, kMaxExtent}, "Full height of the capsule, end caps included, m");
+        f("direction", direction, "Local axis the capsule runs along: 0 x, 1 y, 2 z");
     }
 };
 

@@ -41,7 +41,7 @@ void Collider::OnDestroy() {
 }
 
 void Collider::Fields(FieldVisitor& f) {
-    f("isTrigger", isTrigger);
+    f("isTrigger", isTrigger, "Reports overlaps (OnTriggerBegin/End) instead of colliding");
 }
 
 }  // namespace engine

@@ -14,9 +14,10 @@ struct JointSpring {
     float targetPosition = 0;
 
     void Fields(FieldVisitor& f) {
-        f("spring", spring);
-        f("damper", damper);
-        f("targetPosition", targetPosition);
+        f("spring", spring, "Spring force, newtons per metre of travel");
+        f("damper", damper, "Damping force, newtons per metre per second of travel");
+        f("targetPosition", targetPosition,
+          "Rest point as a fraction of the travel: 0 fully extended, 1 fully compressed");
     }
     friend bool operator==(const JointSpring&, const JointSpring&) = default;
 };

@@ -16,8 +16,8 @@ class MeshCollider : public Collider {
     ColliderGeometry Geometry() const override;
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("sharedMesh", sharedMesh);
-        f("convex", convex);
+        f("sharedMesh", sharedMesh, "The mesh whose triangles make the shape");
+        f("convex", convex, "Uses the mesh's convex hull (needed on moving bodies) instead of its triangles");
     }
 };
 

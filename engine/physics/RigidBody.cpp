@@ -31,16 +31,20 @@ void RigidBody::OnDisable() {
 }
 
 void RigidBody::Fields(FieldVisitor& f) {
-    f("mass", mass, {0, 1e9});
-    f("drag", drag, {0, 1e6});
-    f("angularDrag", angularDrag, {0, 1e6});
-    f("useGravity", useGravity);
-    f("isKinematic", isKinematic);
-    f("maxAngularVelocity", maxAngularVelocity, {0, 1e6});
-    f("constraints", constraints);
-    f("automaticCenterOfMass", automaticCenterOfMass);
-    f("customCenterOfMass", customCenterOfMass, {-Collider::kMaxExtent, Collider::kMaxExtent});
-    f("interpolation", interpolation);
+    f("mass", mass, {0, 1e9}, "Mass of the body, kg");
+    f("drag", drag, {0, 1e6}, "Linear damping per second: velocity *= max(0, 1 - drag * dt) each step");
+    f("angularDrag", angularDrag, {0, 1e6}, "Angular damping per second, as drag is for the velocity");
+    f("useGravity", useGravity, "Whether the world's gravity pulls the body");
+    f("isKinematic", isKinematic, "Moved only by its transform; pushes dynamic bodies, is not pushed");
+    f("maxAngularVelocity", maxAngularVelocity, {0, 1e6},
+      "Highest spin the body may reach, radians per second");
+    f("constraints", constraints, "Frozen axes, bits: 2/4/8 position x/y/z, 16/32/64 rotation x/y/z");
+    f("automaticCenterOfMass", automaticCenterOfMass,
+      "Centre of mass from the colliders; false: customCenterOfMass");
+    f("customCenterOfMass", customCenterOfMass, {-Collider::kMaxExtent, Collider::kMaxExtent},
+      "Centre of mass in local space, used when automaticCenterOfMass is false");
+    f("interpolation", interpolation,
+      "Interpolate: the drawn pose is put between the last two physics steps");
 }
 
 Vector3 RigidBody::velocity() const {
@@ -130,21 +134,21 @@ Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
     if (!state_) return;
+    GatheredForces& f = state_->scene->ForcesOf(*state_);
     switch (mode) {
         case ForceMode::Force:
-            state_->force += force;
+            f.force += force;
             break;
         case ForceMode::Acceleration:
-            state_->acceleration += force;
+            f.acceleration += force;
             break;
         case ForceMode::Impulse:
-            state_->impulse += force;
+            f.impulse += force;
             break;
         case ForceMode::VelocityChange:
-            state_->velocityChange += force;
+            f.velocityChange += force;
             break;
     }
-    state_->hasForces = true;
 }
 
 void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
@@ -153,21 +157,21 @@ void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 
 void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!state_) return;
+    GatheredForces& f = state_->scene->ForcesOf(*state_);
     switch (mode) {
         case ForceMode::Force:
-            state_->torque += torque;
+            f.torque += torque;
             break;
         case ForceMode::Acceleration:
-            state_->angularAcceleration += torque;
+            f.angularAcceleration += torque;
             break;
         case ForceMode::Impulse:
-            state_->angularImpulse += torque;
+            f.angularImpulse += torque;
             break;
         case ForceMode::VelocityChange:
-            state_->angularVelocityChange += torque;
+            f.angularVelocityChange += torque;
             break;
     }
-    state_->hasForces = true;
 }
 
 void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {

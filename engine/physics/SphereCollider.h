@@ -22,8 +22,8 @@ class SphereCollider : public Collider {
     }
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("center", center, {-kMaxExtent, kMaxExtent});
-        f("radius", radius, {0, kMaxExtent});
+        f("center", center, {-kMaxExtent, kMaxExtent}, "Centre of the sphere in the object's local space, m");
+        f("radius", radius, {0, kMaxExtent}, "Radius of the sphere, m");
     }
 };
 

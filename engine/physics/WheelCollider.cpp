@@ -60,15 +60,16 @@ RigidBody* WheelCollider::attachedRigidbody() const {
 }
 
 void WheelCollider::Fields(FieldVisitor& f) {
-    f("center", center);
-    f("radius", radius);
-    f("mass", mass);
-    f("wheelDampingRate", wheelDampingRate);
-    f("suspensionDistance", suspensionDistance);
-    f("forceAppPointDistance", forceAppPointDistance);
-    f("suspensionSpring", suspensionSpring);
-    f("forwardFriction", forwardFriction);
-    f("sidewaysFriction", sidewaysFriction);
+    f("center", center, "The wheel's mount in the object's local space");
+    f("radius", radius, "Wheel radius, m");
+    f("mass", mass, "Wheel mass, kg; its spin inertia is mass * radius^2 / 2");
+    f("wheelDampingRate", wheelDampingRate, "Torque slowing the spin, N m per radian per second");
+    f("suspensionDistance", suspensionDistance, "Length of the suspension travel, m");
+    f("forceAppPointDistance", forceAppPointDistance,
+      "Height of the tyre's force point above the wheel's bottom, m");
+    f("suspensionSpring", suspensionSpring, "The suspension's spring, damper and rest point");
+    f("forwardFriction", forwardFriction, "Tyre grip along the rolling direction");
+    f("sidewaysFriction", sidewaysFriction, "Tyre grip across the rolling direction");
 }
 
 }  // namespace engine

@@ -33,11 +33,11 @@ struct WheelFrictionCurve {
     }
 
     void Fields(FieldVisitor& f) {
-        f("extremumSlip", extremumSlip);
-        f("extremumValue", extremumValue);
-        f("asymptoteSlip", asymptoteSlip);
-        f("asymptoteValue", asymptoteValue);
-        f("stiffness", stiffness);
+        f("extremumSlip", extremumSlip, "Slip at which the grip peaks");
+        f("extremumValue", extremumValue, "Grip at the peak (extremumSlip)");
+        f("asymptoteSlip", asymptoteSlip, "Slip from which the grip stays at asymptoteValue");
+        f("asymptoteValue", asymptoteValue, "Grip of a sliding tyre (from asymptoteSlip on)");
+        f("stiffness", stiffness, "Multiplies the whole curve; 0 or less: no grip");
     }
 };
 

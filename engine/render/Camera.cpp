@@ -107,15 +107,15 @@ void Camera::OnDisable() {
 
 void Camera::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("fieldOfView", fieldOfView);
-    f("nearClipPlane", nearClipPlane);
-    f("farClipPlane", farClipPlane);
-    f("depth", depth);
-    f("clearFlags", clearFlags);
-    f("backgroundColor", backgroundColor);
-    f("cullingMask", cullingMask);
-    f("orthographic", orthographic);
-    f("orthographicSize", orthographicSize);
+    f("fieldOfView", fieldOfView, "Vertical field of view, degrees (perspective)");
+    f("nearClipPlane", nearClipPlane, "Nearest distance drawn, m");
+    f("farClipPlane", farClipPlane, "Farthest distance drawn, m");
+    f("depth", depth, "Cameras draw in order of increasing depth");
+    f("clearFlags", clearFlags, "What fills the screen before the camera draws");
+    f("backgroundColor", backgroundColor, "Colour the screen is cleared to with SolidColor");
+    f("cullingMask", cullingMask, "Layers drawn: bit i set draws layer i; -1 draws every layer");
+    f("orthographic", orthographic, "Draws without perspective");
+    f("orthographicSize", orthographicSize, "Half the view height in world units (orthographic)");
 }
 
 }  // namespace engine

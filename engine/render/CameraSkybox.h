@@ -15,7 +15,7 @@ class CameraSkybox : public Behaviour {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("material", material);
+        f("material", material, "Skybox material this camera draws behind everything");
     }
 };
 

@@ -35,10 +35,12 @@ KOSMARA_ENUM(engine::LightShadows, {"None", engine::LightShadows::None}, {"Hard"
 
 inline void engine::Light::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("lightType", lightType);
-    f("color", color);
-    f("intensity", intensity);
-    f("range", range);
-    f("spotAngle", spotAngle);
-    f("shadows", shadows);
+    f("lightType", lightType,
+      "Directional lights by direction alone; the others from the object within range");
+    f("color", color, "Colour of the light");
+    f("intensity", intensity, "Brightness the colour is multiplied by; 0 or less: off");
+    f("range", range, "Reach of point and spot lights, m");
+    f("spotAngle", spotAngle,
+      "Full cone angle of a spot light, degrees; kept, the viewer lights it as a point");
+    f("shadows", shadows, "Kept with the light; the viewer draws no shadows");
 }

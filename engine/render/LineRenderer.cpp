@@ -31,13 +31,13 @@ Vector3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("positions", positions_);
-    f("startWidth", startWidth);
-    f("endWidth", endWidth);
-    f("startColor", startColor);
-    f("endColor", endColor);
-    f("useWorldSpace", useWorldSpace);
-    f("loop", loop);
+    f("positions", positions_, "Points the line runs through, in order");
+    f("startWidth", startWidth, "Width at the first point, m");
+    f("endWidth", endWidth, "Width at the last point, m");
+    f("startColor", startColor, "Colour at the first point");
+    f("endColor", endColor, "Colour at the last point");
+    f("useWorldSpace", useWorldSpace, "Points are world positions; false: in the object's local space");
+    f("loop", loop, "Joins the last point back to the first");
 }
 
 }  // namespace engine

@@ -172,15 +172,15 @@ std::string Material::Validate() const {
 
 void Material::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("shader", shader_);
-    f("floatNames", floatNames_);
-    f("floatValues", floatValues_);
-    f("vectorNames", vectorNames_);
-    f("vectorValues", vectorValues_);
-    f("textureNames", textureNames_);
-    f("textures", textures_);
-    f("textureScales", textureScales_);
-    f("textureOffsets", textureOffsets_);
+    f("shader", shader_, "The shader the material draws with");
+    f("floatNames", floatNames_, "Names of the float properties set, in the order of floatValues");
+    f("floatValues", floatValues_, "Values of the float properties named in floatNames");
+    f("vectorNames", vectorNames_, "Names of the colour and vector properties set (\"_Color\")");
+    f("vectorValues", vectorValues_, "Values of the properties named in vectorNames");
+    f("textureNames", textureNames_, "Names of the texture properties set (\"_MainTex\")");
+    f("textures", textures_, "Textures of the properties named in textureNames");
+    f("textureScales", textureScales_, "Scale of each texture in textureNames; unset: (1, 1)");
+    f("textureOffsets", textureOffsets_, "Offset of each texture in textureNames; unset: (0, 0)");
     dirty_ = true;  // the visitor may have written the lists
 }
 

@@ -29,7 +29,7 @@ class MeshHolder : public Component {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("sharedMesh", sharedMesh);
+        f("sharedMesh", sharedMesh, "The mesh the object's renderer draws");
     }
 
 private:

@@ -212,25 +212,30 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("duration", duration);
-    f("looping", looping);
-    f("playOnAwake", playOnAwake);
-    f("startDelay", startDelay);
-    f("startLifetime", startLifetime);
-    f("startSpeed", startSpeed);
-    f("startSize", startSize);
-    f("startColor", startColor);
-    f("maxParticles", maxParticles, {0, kMaxParticles});
-    f("simulationSpace", simulationSpace);
-    f("emission.enabled", emission.enabled);
-    f("emission.rateOverTime", emission.rateOverTime);
-    f("shape.shapeType", shape.shapeType);
-    f("shape.radius", shape.radius);
-    f("shape.angle", shape.angle);
-    f("colorOverLifetime.enabled", colorOverLifetime.enabled);
-    f("colorOverLifetime.endColor", colorOverLifetime.endColor);
-    f("sizeOverLifetime.endScale", sizeOverLifetime.endScale);
-    f("renderer.stretch", renderer.stretch);
+    f("duration", duration, "Seconds of one emission cycle; without looping it stops emitting after one");
+    f("looping", looping, "Emits cycle after cycle");
+    f("playOnAwake", playOnAwake, "Plays whenever the system becomes enabled and active");
+    f("startDelay", startDelay, "Seconds between Play and the first emission");
+    f("startLifetime", startLifetime, "Seconds each new particle lives");
+    f("startSpeed", startSpeed, "Speed of each new particle, m/s");
+    f("startSize", startSize, "Size of each new particle, m");
+    f("startColor", startColor, "Colour of each new particle");
+    f("maxParticles", maxParticles, {0, kMaxParticles}, "Most particles alive at once");
+    f("simulationSpace", simulationSpace,
+      "Local: particles move with the object; World: they stay where emitted");
+    f("emission.enabled", emission.enabled, "Whether the system emits over time");
+    f("emission.rateOverTime", emission.rateOverTime, "Particles emitted per second while playing");
+    f("shape.shapeType", shape.shapeType,
+      "Where particles start: Point, inside a Sphere, or across a Cone's base");
+    f("shape.radius", shape.radius, "Radius of the sphere or of the cone's base, m");
+    f("shape.angle", shape.angle, "Spread of the cone at its rim, degrees (0 to 89.9)");
+    f("colorOverLifetime.enabled", colorOverLifetime.enabled,
+      "Fades each particle's colour to endColor as it ages (drawing only)");
+    f("colorOverLifetime.endColor", colorOverLifetime.endColor, "Colour at the end of a particle's life");
+    f("sizeOverLifetime.endScale", sizeOverLifetime.endScale,
+      "Size at the end of a particle's life, times its start size (drawing only)");
+    f("renderer.stretch", renderer.stretch,
+      "Above 0: draws each particle as a streak this many seconds of flight long");
 }
 
 }  // namespace engine

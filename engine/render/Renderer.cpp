@@ -51,11 +51,12 @@ const std::vector<Ref<Material>>& Renderer::materials() {
 
 void Renderer::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("materials", materials_);
-    f("shadowCastingMode", shadowCastingMode);
-    f("receiveShadows", receiveShadows);
-    f("lightProbeUsage", lightProbeUsage);
-    f("reflectionProbeUsage", reflectionProbeUsage);
+    f("materials", materials_, "Materials of the renderer; the viewer draws with the first");
+    f("shadowCastingMode", shadowCastingMode, "Kept with the renderer; the viewer draws no shadows");
+    f("receiveShadows", receiveShadows, "Kept with the renderer; the viewer draws no shadows");
+    f("lightProbeUsage", lightProbeUsage, "Kept with the renderer; the viewer has no light probes");
+    f("reflectionProbeUsage", reflectionProbeUsage,
+      "Kept with the renderer; the viewer has no reflection probes");
 }
 
 }  // namespace engine

@@ -120,9 +120,10 @@ const Vector4& Shader::PropertyDefaultAt(int index) const {
 
 void Shader::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("propertyNames", propertyNames_);
-    f("propertyTypes", propertyTypes_);
-    f("propertyDefaults", propertyDefaults_);
+    f("propertyNames", propertyNames_, "Names of the properties the shader declares (\"_Color\")");
+    f("propertyTypes", propertyTypes_, "Type of each property, in the order of propertyNames");
+    f("propertyDefaults", propertyDefaults_,
+      "Default of each property (a float's is x), in the order of propertyNames");
     dirty_ = true;  // the visitor may have written the lists
 }
 

@@ -24,7 +24,7 @@ KOSMARA_ENUM(engine::TextureWrapMode, {"Repeat", engine::TextureWrapMode::Repeat
 
 inline void engine::Texture::Fields(FieldVisitor& f) {
     Super::Fields(f);
-    f("width", width);
-    f("height", height);
-    f("wrapMode", wrapMode);
+    f("width", width, "Width in pixels");
+    f("height", height, "Height in pixels");
+    f("wrapMode", wrapMode, "How the texture repeats outside 0..1");
 }

@@ -32,8 +32,8 @@ class Texture2D : public Texture {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("image", image);
-        f("linear", linear);
+        f("image", image, "PNG file under content/textures/ with the pixels; empty: no pixels");
+        f("linear", linear, "Data rather than colour (noise, masks): sampled without the sRGB curve");
     }
 
 private:

@@ -27,10 +27,11 @@ class UiButton : public UiControl {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("text", text);
-        f("onClick", onClick.calls);
-        f("onPointerDown", onPointerDown.calls);
-        f("onPointerUp", onPointerUp.calls);
+        f("text", text, "Label drawn on the button");
+        f("onClick", onClick.calls, "Calls made when a press is released over the button");
+        f("onPointerDown", onPointerDown.calls,
+          "Calls made when the button is pressed (e.g. start firing while held)");
+        f("onPointerUp", onPointerUp.calls, "Calls made when the press is released, over the button or not");
     }
 };
 

@@ -50,9 +50,9 @@ protected:
 public:
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("rect", rect);
-        f("interactable", interactable);
-        f("sortingOrder", sortingOrder);
+        f("rect", rect, "Screen rectangle, pixels from the top-left corner (x, y, width, height)");
+        f("interactable", interactable, "Whether the control takes the pointer");
+        f("sortingOrder", sortingOrder, "Higher orders lie on top and take the pointer first");
     }
 
 protected:

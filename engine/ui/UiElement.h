@@ -16,8 +16,8 @@ class UiElement : public Component {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("category", category);
-        f("elementName", elementName);
+        f("category", category, "Group the UI animation package finds it by (\"GameUI\")");
+        f("elementName", elementName, "Name within the category that shows or hides it (\"GameMenu\")");
     }
 };
 

@@ -42,11 +42,12 @@ public:
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("minValue", minValue);
-        f("maxValue", maxValue);
-        f("value", value);
-        f("wholeNumbers", wholeNumbers);
-        f("onValueChanged", onValueChanged.calls);
+        f("minValue", minValue, "The value at the left end of the rectangle");
+        f("maxValue", maxValue, "The value at the right end of the rectangle");
+        f("value", value, "Starting value, clamped into minValue..maxValue when the slider is enabled");
+        f("wholeNumbers", wholeNumbers, "Rounds the value to whole numbers");
+        f("onValueChanged", onValueChanged.calls,
+          "Calls made on every change of the value (\"$value\" is the new float)");
     }
 
 private:

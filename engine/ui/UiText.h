@@ -22,10 +22,10 @@ class UiText : public UiControl {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("text", text);
-        f("fontSize", fontSize);
-        f("alignment", alignment);
-        f("color", color);
+        f("text", text, "The text shown");
+        f("fontSize", fontSize, "Text size, pixels");
+        f("alignment", alignment, "Where the text sits in the rectangle");
+        f("color", color, "Text colour");
     }
 };
 

@@ -34,9 +34,10 @@ class UiToggle : public UiControl {
 
     void Fields(FieldVisitor& f) override {
         Super::Fields(f);
-        f("isOn", isOn);
-        f("text", text);
-        f("onValueChanged", onValueChanged.calls);
+        f("isOn", isOn, "Starting state of the switch");
+        f("text", text, "Label drawn beside the switch");
+        f("onValueChanged", onValueChanged.calls,
+          "Calls made on every change of the state (\"$value\" is the new bool)");
     }
 };
 

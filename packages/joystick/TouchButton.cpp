@@ -14,11 +14,11 @@ namespace joystick {
 
 void TouchButton::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("area", area);
-    f("onPress", onPress.calls);
-    f("onRelease", onRelease.calls);
-    f("label", label);
-    f("sprite", sprite);
+    f("area", area, "Button rectangle, canvas pixels from the top-left");
+    f("onPress", onPress.calls, "Calls made when a touch, a click or its desktop binding presses the button");
+    f("onRelease", onRelease.calls, "Calls made when that press is released");
+    f("label", label, "Text drawn on the button when it has no sprite");
+    f("sprite", sprite, "Image of the button; optional");
 }
 
 void TouchButton::OnUpdate() {

@@ -20,12 +20,12 @@ using engine::Vector2;
 
 void TouchJoystick::Fields(engine::FieldVisitor& f) {
     Super::Fields(f);
-    f("area", area);
-    f("horizontalAxis", horizontalAxis);
-    f("verticalAxis", verticalAxis);
-    f("deadZone", deadZone);
-    f("baseSprite", baseSprite);
-    f("knobSprite", knobSprite);
+    f("area", area, "Stick rectangle, canvas pixels from the top-left");
+    f("horizontalAxis", horizontalAxis, "Virtual axis the stick's x writes; empty: not written");
+    f("verticalAxis", verticalAxis, "Virtual axis the stick's y writes; empty: not written");
+    f("deadZone", deadZone, "Share of the radius around the centre that reads 0");
+    f("baseSprite", baseSprite, "Image of the stick's base; optional");
+    f("knobSprite", knobSprite, "Image of the knob; optional");
 }
 
 Vector2 TouchJoystick::ValueAt(Vector2 pointer) const {

@@ -9,9 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/AllTypes.h"
 
@@ -105,9 +109,9 @@ TEST_F(ListCommandTest, ListsTypesWithTheirFieldsAndDefaults) {
     o.fields = true;
     out_.str("");
     ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
-    EXPECT_NE(out_.str().find("\n  FlightSystem\n      Speed  float = 50.0\n      SpeedMax  float = 60.0\n"),
-              std::string::npos)
+    EXPECT_NE(out_.str().find("\n  FlightSystem\n      Speed  float = 50.0  -- "), std::string::npos)
         << out_.str();
+    EXPECT_NE(out_.str().find("\n      SpeedMax  float = 60.0  -- "), std::string::npos);
 
     o.json = true;
     out_.str("");
@@ -118,8 +122,10 @@ TEST_F(ListCommandTest, ListsTypesWithTheirFieldsAndDefaults) {
         byName[t["name"]] = t;
     ASSERT_TRUE(byName.count("FlightSystem"));
     EXPECT_EQ(byName["FlightSystem"]["kind"], "component");
-    EXPECT_EQ(byName["FlightSystem"]["fields"][0],
-              nlohmann::json::parse(R"({"name": "Speed", "default": 50.0, "type": "float"})"));
+    const auto& speed = byName["FlightSystem"]["fields"][0];
+    EXPECT_EQ(speed["name"], "Speed");
+    EXPECT_EQ(speed["default"], 50.0);
+    EXPECT_EQ(speed["type"], "float");
     EXPECT_EQ(byName["Collider"]["kind"], "abstract");
     EXPECT_EQ(byName["Collider"]["fields"], nlohmann::json::array());
     EXPECT_EQ(byName["AudioClip"]["kind"], "asset");
@@ -131,6 +137,78 @@ TEST_F(ListCommandTest, ListsTypesWithTheirFieldsAndDefaults) {
             sawList = true;
         }
     EXPECT_TRUE(sawList);
+}
+
+// Each field's one line of meaning, in the text after the default and in JSON as "description";
+// a record's fields (the wheel's spring) follow it with their own.
+TEST_F(ListCommandTest, ListsEachFieldsMeaning) {
+    kosmara::app::ListOptions o;
+    o.types = o.fields = true;
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    EXPECT_NE(
+        out_.str().find("\n  SphereCollider\n"
+                        "      isTrigger  bool = false  -- Reports overlaps (OnTriggerBegin/End) instead "
+                        "of colliding\n"
+                        "      center  Vector3 = [0.0,0.0,0.0]  -- Centre of the sphere in the object's "
+                        "local space, m\n"
+                        "      radius  float = 0.5  -- Radius of the sphere, m\n"),
+        std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("\n      suspensionSpring  JointSpring = "), std::string::npos);
+    EXPECT_NE(out_.str().find(
+                  "\n          spring  float = 35000.0  -- Spring force, newtons per metre of travel\n"),
+              std::string::npos);
+
+    o.json = true;
+    out_.str("");
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    const auto j = nlohmann::json::parse(out_.str());
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& t : j["types"])
+        byName[t["name"]] = t;
+    EXPECT_EQ(byName["SphereCollider"]["fields"], nlohmann::json::parse(R"([
+        {"name": "isTrigger", "default": false, "type": "bool",
+         "description": "Reports overlaps (OnTriggerBegin/End) instead of colliding"},
+        {"name": "center", "default": [0.0, 0.0, 0.0], "type": "Vector3",
+         "description": "Centre of the sphere in the object's local space, m"},
+        {"name": "radius", "default": 0.5, "type": "float", "description": "Radius of the sphere, m"}])"));
+    nlohmann::json spring;
+    for (const auto& f : byName["WheelCollider"]["fields"])
+        if (f["name"] == "suspensionSpring") spring = f;
+    ASSERT_TRUE(spring.contains("fields")) << spring;
+    EXPECT_EQ(spring["fields"][0],
+              nlohmann::json::parse(R"({"name": "spring", "default": 35000.0, "type": "float",
+        "description": "Spring force, newtons per metre of travel"})"));
+}
+
+// Every field of every type content can name, and of every record inside one, says what it means, so a
+// field added without its line fails here.
+TEST_F(ListCommandTest, EveryFieldHasADescription) {
+    // Types whose lines are still being written; this list only shrinks.
+    const std::set<std::string> notYet = {};
+    kosmara::app::ListOptions o;
+    o.types = o.fields = o.json = true;
+    ASSERT_EQ(kosmara::app::ListCommand(o).Run(out_, err_), 0);
+    const auto j = nlohmann::json::parse(out_.str());
+    std::vector<std::string> missing;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& fields,
+                                                                              const std::string& where) {
+        for (const auto& f : fields) {
+            const std::string name = where + "." + f["name"].get<std::string>();
+            if (f["description"].get<std::string>().empty()) missing.push_back(name);
+            if (f.contains("fields")) walk(f["fields"], name);
+        }
+    };
+    size_t fields = 0;
+    for (const auto& t : j["types"]) {
+        fields += t["fields"].size();
+        if (!notYet.count(t["name"])) walk(t["fields"], t["name"].get<std::string>());
+    }
+    EXPECT_GT(fields, 500u) << "the walk must see the registered fields";
+    std::string list;
+    for (const auto& m : missing)
+        list += "  " + m + "\n";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " fields without a description:\n" << list;
 }
 
 // Unknown flags are refused, and so is --fields without --types.

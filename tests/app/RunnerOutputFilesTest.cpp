@@ -213,15 +213,19 @@ TEST_F(RunnerOutputFilesTest, ASignalEndsTheRunWithItsOutputsWritten) {
 // The same from outside: `timeout` sends SIGTERM to a long run of the real executable.
 TEST_F(RunnerOutputFilesTest, ASignalledRunnerProcessExitsWithTheSignalStatus) {
     // `timeout` sends TERM to the process and again to its group; a plain kill sends it twice here
-    // on purpose. Either way the run finishes its frame and writes its record.
+    // on purpose. Either way the run finishes its frame and writes its record. The signal comes once
+    // the mission has started (its settings file written), however slow the build or the machine.
     const std::string run =
         std::string(KOSMARA_BINARY) + " play --mission Mission1 --seconds 100000 --quiet --settings " +
         At("settings.json") + " --record " + At("record.json") + " >/dev/null 2>" + At("err.txt");
+    const std::string started = "i=0; while [ ! -s " + At("settings.json") +
+                                " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.2; ";
     const std::string cases[] = {
-        "timeout --preserve-status -s TERM 2 " + run,
-        run + " & p=$!; sleep 1; kill -TERM $p; kill -TERM $p; wait $p",
+        "timeout --preserve-status -s TERM 600 " + run + " & t=$!; " + started + "kill -TERM $t; wait $t",
+        run + " & p=$!; " + started + "kill -TERM $p; kill -TERM $p; wait $p",
     };
     for (const std::string& cmd : cases) {
+        std::filesystem::remove(At("settings.json"));
         std::ofstream(At("record.json")) << "[]";
         const int status = std::system(("sh -c '" + cmd + "'").c_str());
         ASSERT_TRUE(WIFEXITED(status)) << cmd;

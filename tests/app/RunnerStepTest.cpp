@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "tests/app/RunnerFixture.h"
 
 using kosmara::app::PlayOptions;
@@ -38,6 +40,29 @@ TEST_F(RunnerStepTest, SteppingFrameByFrameIsTheSameRunAsRun) {
     EXPECT_EQ(goOns, r.summary().frames - 1) << "the last frame's Step says stop";
     EXPECT_EQ(r.summary().ToJson(false), whole.summary.ToJson(false));
     EXPECT_EQ(r.recorded().events.size(), whole.recorded);
+    EXPECT_EQ(out.str().substr(0, out.str().find("summary: ")),
+              whole.out.substr(0, whole.out.find("summary: ")));
+}
+
+// A headless caller (the page's `play`) says it reads no frames: the GUI then draws only for the HUD
+// lines, as in Run, and the run is the same.
+TEST_F(RunnerStepTest, AHeadlessCallerSkipsTheUnreadDrawingAndPlaysTheSameRun) {
+    PlayOptions o = MissionOptions("Mission1", 3);
+    o.hudEvery = 1;
+    const Result whole = Play(o);
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    std::ostringstream out, err;
+    Runner r(o, out, err);
+    ASSERT_EQ(r.Start(false), 0) << err.str();
+    int frames = 0, drawn = 0;
+    while (r.Step()) {
+        ++frames;
+        drawn += !r.world()->gui().drawList().empty();
+    }
+    EXPECT_EQ(r.Finish(), 0) << err.str();
+    EXPECT_GT(drawn, 0) << "the HUD lines' frames draw";
+    EXPECT_LT(drawn, frames / 10) << "the other frames do not";
+    EXPECT_EQ(r.summary().ToJson(false), whole.summary.ToJson(false));
     EXPECT_EQ(out.str().substr(0, out.str().find("summary: ")),
               whole.out.substr(0, whole.out.find("summary: ")));
 }

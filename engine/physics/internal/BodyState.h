@@ -1,15 +1,16 @@
 // What physics keeps for one simulated rigid body (internal to engine/physics): the Bullet body, the
-// parts of its shape, where its centre of mass sits, and the forces gathered for the next step.
+// parts of its shape and where its centre of mass sits. Gathered forces and interpolation poses, which
+// few bodies have at a time, are in the scene's lists.
 #pragma once
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/physics/internal/ColliderList.h"
 
 namespace engine {
 
@@ -28,8 +29,8 @@ struct alignas(64) BodyState {
     bool shapeDirty = true;
     bool kinematic = false;
     bool offsetIdentity = true;
-    bool usesCompound = false;  // else the shape is parts[0]'s (or empty)
-    bool hasForces = false;
+    bool usesCompound = false;  // else the shape is onlyPart's (or empty)
+    bool hasForces = false;     // has an entry in the scene's list of gathered forces
     bool forced = false;        // the forces of this step are in
     bool activeInStep = false;  // awake when the last step began (its pose is written back)
     bool queued = false;        // in the scene's list of bodies to rebuild
@@ -38,12 +39,8 @@ struct alignas(64) BodyState {
     bool useGravity = true;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
     int32_t constraints = 0;
-
-    // Gathered for the next step.
-    Vector3 torque, force;
-    Vector3 acceleration, impulse, velocityChange;
-    Vector3 angularAcceleration, angularImpulse, angularVelocityChange;
-    Vector3 stepVelocity;  // linear velocity entering the last step, for contact reports
+    uint32_t forcesSlot = 0;  // while hasForces
+    Vector3 stepVelocity;     // linear velocity entering the last step, for contact reports
 
     // The Bullet body lives here, next to what the step reads with it.
     alignas(btRigidBody) unsigned char bodyStorage[sizeof(btRigidBody)];
@@ -52,14 +49,12 @@ struct alignas(64) BodyState {
     uint64_t serial = 0;
     size_t slot = 0;
     std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<ColliderState*> solids;  // attached solid colliders
-    std::vector<ColliderState*> parts;   // the solids with a shape, as built; compound child i is parts[i]
-    std::vector<ColliderState*> triggers;
+    ColliderState* onlyPart = nullptr;  // the part whose shape Bullet uses as it is, without a compound
+    ColliderList solids;                // attached solid colliders
+    ColliderList triggers;
 
-    // The Bullet frame (centre of mass, shape axes) relative to the object's frame, and its inverse.
+    // The Bullet frame (centre of mass, shape axes) relative to the object's frame.
     btTransform offset = btTransform::getIdentity();
-    btTransform offsetInverse = btTransform::getIdentity();
     Vector3 centerOfMass;  // object-local
 
     // As applied; compared with the component at each sync.
@@ -68,19 +63,24 @@ struct alignas(64) BodyState {
     Vector3 customCenterOfMass;
     Vector3 scale{1, 1, 1};
 
-    // Interpolated bodies: the object's pose after the last step and after the one before it (known once
-    // a step has written it; a teleport forgets them).
+    // Interpolated bodies: whether their poses in the scene's list are known yet.
     bool interpolate = false;
     bool hasPoses = false;
     size_t interpolatedSlot = 0;  // in the scene's list of interpolated bodies
-    btTransform simulatedPose = btTransform::getIdentity();
-    btTransform previousPose = btTransform::getIdentity();
 
     BodyState() = default;
     BodyState(const BodyState&) = delete;
     BodyState& operator=(const BodyState&) = delete;
     ~BodyState() {
         if (body) body->~btRigidBody();
+    }
+    // The solids with a shape, as built, in creation order: compound child i is part i.
+    size_t partCount() const {
+        return usesCompound ? static_cast<size_t>(compound->getNumChildShapes()) : (onlyPart ? 1 : 0);
+    }
+    ColliderState* part(size_t i) const {
+        if (!usesCompound) return onlyPart;
+        return static_cast<ColliderState*>(compound->getChildShape(static_cast<int>(i))->getUserPointer());
     }
     btRigidBody& MakeBody(const btRigidBody::btRigidBodyConstructionInfo& info) {
         body = new (bodyStorage) btRigidBody(info);

@@ -77,14 +77,15 @@ void BuildMesh(ColliderState& s, bool convexOnly) {
     const std::vector<Vector3>& vertices = mesh->vertices();
     const std::vector<int32_t>& triangles = mesh->triangles();
     if (vertices.empty() || triangles.size() < 3) return;
-    s.meshVertices.clear();
-    s.meshVertices.reserve(vertices.size() * 3);
+    auto data = std::make_unique<MeshShapeData>();
+    std::vector<float>& points = data->vertices;
+    points.reserve(vertices.size() * 3);
     Vector3 lo = Vector3::positiveInfinity(), hi = Vector3::negativeInfinity();
     for (const Vector3& v : vertices) {
         const Vector3 p = Vector3::Scale(v, s.scale);
-        s.meshVertices.push_back(p.x);
-        s.meshVertices.push_back(p.y);
-        s.meshVertices.push_back(p.z);
+        points.push_back(p.x);
+        points.push_back(p.y);
+        points.push_back(p.z);
         lo = Vector3::Min(lo, p);
         hi = Vector3::Max(hi, p);
     }
@@ -97,7 +98,7 @@ void BuildMesh(ColliderState& s, bool convexOnly) {
         // Bullet rounds a hull by its margin outside the points; the hull computed here is shrunk by
         // that much first, so the surface stays where the mesh is.
         btConvexHullComputer computer;
-        const float shrink = computer.compute(s.meshVertices.data(), static_cast<int>(3 * sizeof(float)),
+        const float shrink = computer.compute(points.data(), static_cast<int>(3 * sizeof(float)),
                                               static_cast<int>(vertices.size()), kHullMargin, 0.25f);
         std::unique_ptr<btConvexHullShape> hull;
         if (computer.vertices.size() >= 4 && shrink > 0) {
@@ -105,30 +106,29 @@ void BuildMesh(ColliderState& s, bool convexOnly) {
                                                        static_cast<int>(sizeof(btVector3)));
             hull->setMargin(shrink);
         } else {  // flat or tiny: as it is, with a thin rounding
-            hull =
-                std::make_unique<btConvexHullShape>(s.meshVertices.data(), static_cast<int>(vertices.size()),
-                                                    static_cast<int>(3 * sizeof(float)));
+            hull = std::make_unique<btConvexHullShape>(points.data(), static_cast<int>(vertices.size()),
+                                                       static_cast<int>(3 * sizeof(float)));
             hull->setMargin(kMinExtent);
         }
         hull->recalcLocalAabb();
-        s.SetHeapShape(std::move(hull));
-        s.meshVertices.clear();  // the hull keeps its own copy
+        points = std::vector<float>();  // the hull keeps its own copy
+        data->shape = std::move(hull);
+        s.SetMeshShape(std::move(data));
         return;
     }
-    s.meshIndices.assign(triangles.begin(), triangles.begin() + static_cast<long>(triangles.size() / 3 * 3));
+    data->indices.assign(triangles.begin(), triangles.begin() + static_cast<long>(triangles.size() / 3 * 3));
     auto array = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(vertices.size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
-    s.SetHeapShape(std::make_unique<btBvhTriangleMeshShape>(array.get(), true));
-    s.meshInterface = std::move(array);
+        static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(vertices.size()), points.data(), static_cast<int>(3 * sizeof(float)));
+    data->shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+    data->meshInterface = std::move(array);
+    s.SetMeshShape(std::move(data));
 }
 
 }  // namespace
 
 void BuildColliderShape(ColliderState& s, bool convexOnly) {
     s.ResetShape();
-    s.meshVertices.clear();
-    s.meshIndices.clear();
     s.ray = RayShape{};
     s.volume = 0;
     s.centroid.setZero();

@@ -6,7 +6,6 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
-#include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +15,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/internal/MeshShapeData.h"
 #include "engine/physics/internal/RayShape.h"
 
 namespace engine {
@@ -49,12 +49,9 @@ struct alignas(64) ColliderState {
     Vector3 scale{1, 1, 1};
     std::unique_ptr<btCollisionObject> object;
     // Null when the fields give no shape (an empty mesh). Primitives live in shapeStorage, meshes and
-    // hulls on the heap.
+    // hulls in meshShape.
     btCollisionShape* shape = nullptr;
-    std::unique_ptr<btCollisionShape> heapShape;
-    std::unique_ptr<btStridingMeshInterface> meshInterface;
-    std::vector<float> meshVertices;
-    std::vector<int> meshIndices;
+    std::unique_ptr<MeshShapeData> meshShape;
     RayShape ray;
     float volume = 0;
     btVector3 centroid{0, 0, 0};  // middle of the shape in its own frame (meshes need not be centred)
@@ -82,16 +79,15 @@ struct alignas(64) ColliderState {
         shape = s;
         return *s;
     }
-    void SetHeapShape(std::unique_ptr<btCollisionShape> s) {
+    void SetMeshShape(std::unique_ptr<MeshShapeData> data) {
         ResetShape();
-        heapShape = std::move(s);
-        shape = heapShape.get();
+        meshShape = std::move(data);
+        shape = meshShape->shape.get();
     }
     void ResetShape() {
-        if (shape && !heapShape) shape->~btCollisionShape();
+        if (shape && !meshShape) shape->~btCollisionShape();
         shape = nullptr;
-        heapShape.reset();
-        meshInterface.reset();
+        meshShape.reset();
     }
 };
 

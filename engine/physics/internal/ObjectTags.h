@@ -21,10 +21,10 @@ inline ColliderState* OwnColliderOf(const btCollisionObject* o) {
 inline ColliderState* ColliderOf(const btCollisionObject* o, int part) {
     if (ColliderState* c = OwnColliderOf(o)) return c;
     BodyState* b = BodyOf(o);
-    if (!b || b->parts.empty()) return nullptr;
-    if (!b->usesCompound) return b->parts[0];
-    if (part < 0 || part >= static_cast<int>(b->parts.size())) return nullptr;
-    return b->parts[static_cast<size_t>(part)];
+    if (!b || b->partCount() == 0) return nullptr;
+    if (!b->usesCompound) return b->onlyPart;
+    if (part < 0 || part >= static_cast<int>(b->partCount())) return nullptr;
+    return b->part(static_cast<size_t>(part));
 }
 // The body a collision object belongs to: its own, or the one an attached trigger moves with.
 inline BodyState* OwningBodyOf(const btCollisionObject* o) {

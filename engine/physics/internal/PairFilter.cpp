@@ -19,7 +19,7 @@ Side Describe(const btBroadphaseProxy* proxy) {
     if (const BodyState* b = BodyOf(o)) {
         s.body = b;
         s.dynamic = !b->kinematic;
-        s.empty = b->parts.empty();
+        s.empty = b->partCount() == 0;
     } else if (const ColliderState* c = OwnColliderOf(o)) {
         s.body = c->body;
         s.trigger = c->trigger;

@@ -11,10 +11,10 @@ namespace {
 // The colliders a collision object stands for: its own, or a body's parts.
 struct Parts {
     ColliderState* single = nullptr;
-    const std::vector<ColliderState*>* list = nullptr;
+    const BodyState* body = nullptr;
 
-    size_t size() const { return single ? 1 : (list ? list->size() : 0); }
-    ColliderState& operator[](size_t i) const { return single ? *single : *(*list)[i]; }
+    size_t size() const { return single ? 1 : (body ? body->partCount() : 0); }
+    ColliderState& operator[](size_t i) const { return single ? *single : *body->part(i); }
     bool AnyIgnores() const {
         for (size_t i = 0; i < size(); ++i)
             if ((*this)[i].hasIgnores) return true;
@@ -27,7 +27,7 @@ Parts PartsOf(const btCollisionObject* o) {
     if (ColliderState* c = OwnColliderOf(o)) {
         p.single = c;
     } else if (BodyState* b = BodyOf(o)) {
-        p.list = &b->parts;
+        p.body = b;
     }
     return p;
 }

@@ -23,12 +23,6 @@
 namespace engine {
 namespace {
 
-template <class T>
-void EraseValue(std::vector<T*>& v, T* value) {
-    auto it = std::find(v.begin(), v.end(), value);
-    if (it != v.end()) v.erase(it);
-}
-
 // Installed once: skips the parts of compound bodies that IgnoreCollision paired.
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     const auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
@@ -97,9 +91,9 @@ void PhysicsScene::MarkDirty(BodyState& b) {
 void PhysicsScene::TakeOut(BodyState& b) {
     if (b.inWorld) world3d_->removeRigidBody(b.body);
     b.inWorld = false;
-    if (b.body) b.body->setCollisionShape(&b.empty);
+    if (b.body) b.body->setCollisionShape(&emptyShape_);
     b.compound.reset();
-    b.parts.clear();
+    b.onlyPart = nullptr;
     b.usesCompound = false;
     MarkDirty(b);
 }
@@ -205,7 +199,7 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
         if (b->inWorld) world3d_->removeRigidBody(b->body);
         b->inWorld = false;
     }
-    std::vector<ColliderState*> moving = b->solids;
+    std::vector<ColliderState*> moving(b->solids.begin(), b->solids.end());
     moving.insert(moving.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* c : moving)
         Detach(*c);
@@ -244,9 +238,9 @@ void PhysicsScene::Attach(ColliderState& c, BodyState* body) {
 void PhysicsScene::Detach(ColliderState& c) {
     if (BodyState* b = c.body) {
         if (c.trigger) {
-            EraseValue(b->triggers, &c);
+            b->triggers.erase(&c);
         } else {
-            EraseValue(b->solids, &c);
+            b->solids.erase(&c);
             TakeOut(*b);
         }
     }

@@ -7,6 +7,7 @@
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -21,7 +22,9 @@
 #include "engine/physics/internal/ChunkPool.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/GatheredForces.h"
 #include "engine/physics/internal/IgnoreSet.h"
+#include "engine/physics/internal/InterpolatedBody.h"
 #include "engine/physics/internal/PairFilter.h"
 #include "engine/physics/internal/PhysicsDispatcher.h"
 
@@ -65,6 +68,15 @@ public:
     // ---- Bodies (RigidBody's calls)
     // Moves a body and its transform; `teleport` also clears what a kinematic body would derive as motion.
     void MoveBody(BodyState& b, const Vector3* position, const Quaternion* rotation, bool teleport);
+    // What the body was given for the next step so far (an entry made on the first force).
+    GatheredForces& ForcesOf(BodyState& b) {
+        if (!b.hasForces) {
+            b.hasForces = true;
+            b.forcesSlot = static_cast<uint32_t>(forces_.size());
+            forces_.emplace_back();
+        }
+        return forces_[b.forcesSlot];
+    }
 
     // ---- Queries
     struct RayHit {
@@ -112,6 +124,7 @@ private:
     btTransform ObjectPose(const BodyState& b) const;
     void BuildBody(BodyState& b);
     void ApplyForces(BodyState& b, float dt);
+    void ClearForces(BodyState& b) { b.hasForces = false; }  // its entry goes when the list empties
     void WriteBack();
     void SetInterpolated(BodyState& b, bool on);
     // A body moved by game code gets its broadphase box at the next query, or from the step, which
@@ -135,11 +148,14 @@ private:
     ChunkPool<ColliderState> colliderPool_;
     std::vector<BodyState*> bodies_;
     std::vector<ColliderState*> colliders_;
-    std::vector<BodyState*> interpolated_;  // bodies with interpolation on, in no order
-    std::vector<BodyState*> dirtyBodies_;   // to rebuild at the next sync, in the order they changed
-    std::vector<BodyState*> staleBoxes_;    // moved since their broadphase box was refreshed, in move order
-    std::vector<RayStackEntry> rayStack_;   // scratch of ray casts
-    int addedObjects_ = 0;                  // to the broadphase since its trees were last rebuilt
+    std::vector<InterpolatedBody> interpolated_;  // bodies with interpolation on, in no order
+    std::vector<GatheredForces> forces_;          // of bodies with hasForces, emptied at each step
+    btEmptyShape emptyShape_;                     // the shape of every body without solid parts
+    std::vector<BodyState*> dirtyBodies_;         // to rebuild at the next sync, in the order they changed
+    std::vector<BodyState*> staleBoxes_;   // moved since their broadphase box was refreshed, in move order
+    std::vector<RayStackEntry> rayStack_;  // scratch of ray casts
+    std::vector<ColliderState*> parts_;    // scratch of body builds
+    int addedObjects_ = 0;                 // to the broadphase since its trees were last rebuilt
     uint64_t nextSerial_ = 1;
     ContactTracker contacts_;
 

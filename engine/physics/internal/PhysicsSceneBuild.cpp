@@ -30,56 +30,58 @@ bool IsIdentity(const btTransform& t) {
 }
 
 // The parts that have a shape, in creation order, so a scene builds the same compound every time.
-void CollectParts(BodyState& b) {
+void CollectParts(const BodyState& b, std::vector<ColliderState*>& parts) {
+    parts.clear();
     for (ColliderState* c : b.solids)
-        if (c->shape) b.parts.push_back(c);
-    std::sort(b.parts.begin(), b.parts.end(),
+        if (c->shape) parts.push_back(c);
+    std::sort(parts.begin(), parts.end(),
               [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
 }
 
 // The volume-weighted centre of the parts (uniform density), unless the body sets its own.
-Vector3 CenterOfMass(const BodyState& b) {
+Vector3 CenterOfMass(const BodyState& b, const std::vector<ColliderState*>& parts) {
     if (!b.automaticCenterOfMass) return b.customCenterOfMass;
-    if (b.parts.empty()) return Vector3();
+    if (parts.empty()) return Vector3();
     float volume = 0;
     btVector3 sum(0, 0, 0), plain(0, 0, 0);
-    for (const ColliderState* c : b.parts) {
+    for (const ColliderState* c : parts) {
         const btVector3 middle = c->local * c->centroid;
         volume += c->volume;
         sum += middle * c->volume;
         plain += middle;
     }
-    return FromBt(volume > 0 ? sum / volume : plain / static_cast<float>(b.parts.size()));
+    return FromBt(volume > 0 ? sum / volume : plain / static_cast<float>(parts.size()));
 }
 
 // The shape Bullet simulates and its inertia for `mass`; sets the body frame (offset) and, for several
 // parts or a moved centre, the compound of the parts about the centre of mass `com`.
-btCollisionShape* ShapeAndInertia(BodyState& b, const Vector3& com, float mass, btVector3& inertia) {
+btCollisionShape* ShapeAndInertia(BodyState& b, const std::vector<ColliderState*>& parts, const Vector3& com,
+                                  float mass, btVector3& inertia, btCollisionShape& empty) {
     inertia = btVector3(0, 0, 0);
-    if (b.parts.size() == 1 && b.automaticCenterOfMass && b.parts[0]->centroid.isZero()) {
+    if (parts.size() == 1 && b.automaticCenterOfMass && parts[0]->centroid.isZero()) {
         // One part: the Bullet frame is the part's own, so Bullet uses the shape as it is.
-        b.offset = b.parts[0]->local;
-        btCollisionShape* shape = b.parts[0]->shape;
+        b.onlyPart = parts[0];
+        b.offset = parts[0]->local;
+        btCollisionShape* shape = parts[0]->shape;
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         return shape;
     }
     b.offset = btTransform(btQuaternion::getIdentity(), ToBt(com));
-    if (b.parts.empty()) {
+    if (parts.empty()) {
         if (mass > 0) inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube's
-        return &b.empty;
+        return &empty;
     }
     const btTransform toOffset = b.offset.inverse();
-    b.compound = std::make_unique<btCompoundShape>(b.parts.size() > 8, static_cast<int>(b.parts.size()));
+    b.compound = std::make_unique<btCompoundShape>(parts.size() > 8, static_cast<int>(parts.size()));
     float volume = 0;
-    for (const ColliderState* c : b.parts)
+    for (const ColliderState* c : parts)
         volume += c->volume;
     btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    for (ColliderState* c : b.parts) {
+    for (ColliderState* c : parts) {
         const btTransform child = toOffset * c->local;
         b.compound->addChildShape(child, c->shape);
         if (mass <= 0) continue;
-        const float share =
-            volume > 0 ? mass * c->volume / volume : mass / static_cast<float>(b.parts.size());
+        const float share = volume > 0 ? mass * c->volume / volume : mass / static_cast<float>(parts.size());
         btVector3 own;
         c->shape->calculateLocalInertia(share, own);
         // Rotated into the body frame, then moved to the centre of mass (parallel axes).
@@ -121,15 +123,14 @@ void PhysicsScene::BuildBody(BodyState& b) {
     b.constraints = rb.constraints;
     b.automaticCenterOfMass = rb.automaticCenterOfMass;
     b.customCenterOfMass = rb.customCenterOfMass;
-    CollectParts(b);
+    CollectParts(b, parts_);
 
-    const Vector3 com = CenterOfMass(b);
+    const Vector3 com = CenterOfMass(b, parts_);
     const float mass = b.kinematic ? 0.0f : (rb.mass > kMinMass ? rb.mass : kMinMass);
     btVector3 inertia;
-    btCollisionShape* shape = ShapeAndInertia(b, com, mass, inertia);
-    b.offsetInverse = b.offset.inverse();
+    btCollisionShape* shape = ShapeAndInertia(b, parts_, com, mass, inertia, emptyShape_);
     b.offsetIdentity = IsIdentity(b.offset);
-    b.centerOfMass = b.usesCompound || b.parts.empty() ? com : FromBt(b.offset.getOrigin());
+    b.centerOfMass = b.usesCompound || parts_.empty() ? com : FromBt(b.offset.getOrigin());
 
     const btTransform objectPose = PoseOf(*b.transform);
     const btTransform pose = b.offsetIdentity ? objectPose : objectPose * b.offset;

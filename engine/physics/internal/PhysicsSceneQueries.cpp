@@ -79,10 +79,10 @@ public:
         } else if (BodyState* b = BodyOf(o)) {
             const btTransform& w = o->getWorldTransform();
             if (!b->usesCompound) {
-                if (!b->parts.empty()) Test(*b->parts[0], w, o);
+                if (b->onlyPart) Test(*b->onlyPart, w, o);
             } else {
                 for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
-                    Test(*b->parts[static_cast<size_t>(i)], w * b->compound->getChildTransform(i), o);
+                    Test(*b->part(static_cast<size_t>(i)), w * b->compound->getChildTransform(i), o);
             }
         }
     }

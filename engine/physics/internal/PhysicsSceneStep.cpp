@@ -20,13 +20,6 @@ using scene::PrefetchPointees;
 
 namespace {
 
-void ClearForces(BodyState& b) {
-    if (!b.hasForces) return;
-    b.force = b.acceleration = b.impulse = b.velocityChange = Vector3();
-    b.torque = b.angularAcceleration = b.angularImpulse = b.angularVelocityChange = Vector3();
-    b.hasForces = false;
-}
-
 void WriteTransform(Transform& t, const btTransform& pose) {
     const Vector3 p = FromBt(pose.getOrigin());
     const Quaternion q = FromBt(pose.getRotation());
@@ -62,16 +55,18 @@ void PhysicsScene::ApplyForces(BodyState& b, float dt) {
     if (b.hasForces) body->activate();
     if (!body->isActive()) {
         b.stepVelocity = Vector3();  // asleep: still
+        ClearForces(b);
         return;
     }
     b.activeInStep = true;
     btVector3 v = body->getLinearVelocity();
     btVector3 w = body->getAngularVelocity();
     if (b.hasForces) {
+        const GatheredForces& f = forces_[b.forcesSlot];
         const float invMass = body->getInvMass();
-        v += ToBt((b.force * invMass + b.acceleration) * dt + b.impulse * invMass + b.velocityChange);
-        w += body->getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angularImpulse) +
-             ToBt(b.angularAcceleration * dt + b.angularVelocityChange);
+        v += ToBt((f.force * invMass + f.acceleration) * dt + f.impulse * invMass + f.velocityChange);
+        w += body->getInvInertiaTensorWorld() * ToBt(f.torque * dt + f.angularImpulse) +
+             ToBt(f.angularAcceleration * dt + f.angularVelocityChange);
         ClearForces(b);
     }
     if (b.useGravity) v += ToBt(physics_.gravity * dt);
@@ -92,7 +87,10 @@ void PhysicsScene::WriteBack() {
         PrefetchAhead(bodies_, i, PrefetchPointees);
         BodyState& b = *bodies_[i];
         if (!b.activeInStep) {
-            if (b.interpolate) b.previousPose = b.simulatedPose;  // asleep or held: it stays
+            if (b.interpolate) {  // asleep or held: it stays
+                InterpolatedBody& poses = interpolated_[b.interpolatedSlot];
+                poses.previousPose = poses.simulatedPose;
+            }
             continue;
         }
         btRigidBody& body = *b.body;
@@ -107,20 +105,16 @@ void PhysicsScene::WriteBack() {
             body.setAngularVelocity(btVector3(0, 0, 0));
             continue;
         }
-        if (b.offsetIdentity) {
-            WriteTransform(*b.transform, pose);
-        } else {
-            WriteTransform(*b.transform, pose * b.offsetInverse);
-        }
+        const btTransform object = b.offsetIdentity ? pose : pose * b.offset.inverse();
+        WriteTransform(*b.transform, object);
         b.poseKey = ChainKey(b.transform);
         if (b.interpolate) {
-            const btTransform object = b.offsetIdentity ? pose : pose * b.offsetInverse;
-            b.previousPose = b.hasPoses ? b.simulatedPose : object;
-            b.simulatedPose = object;
+            InterpolatedBody& poses = interpolated_[b.interpolatedSlot];
+            poses.previousPose = b.hasPoses ? poses.simulatedPose : object;
+            poses.simulatedPose = object;
             b.hasPoses = true;
         }
         if (!b.triggers.empty()) {
-            const btTransform object = b.offsetIdentity ? pose : pose * b.offsetInverse;
             for (ColliderState* c : b.triggers)
                 if (c->object) c->object->setWorldTransform(object * c->local);
         }
@@ -128,18 +122,20 @@ void PhysicsScene::WriteBack() {
 }
 
 void PhysicsScene::RestoreSimulatedPoses() {
-    for (BodyState* b : interpolated_) {
+    for (const InterpolatedBody& poses : interpolated_) {
+        BodyState* b = poses.body;
         if (!b->hasPoses || ChainKey(b->transform) != b->poseKey) continue;
-        WriteTransform(*b->transform, b->simulatedPose);
+        WriteTransform(*b->transform, poses.simulatedPose);
         b->poseKey = ChainKey(b->transform);
     }
 }
 
 void PhysicsScene::Interpolate(float alpha) {
-    for (BodyState* b : interpolated_) {
+    for (const InterpolatedBody& poses : interpolated_) {
+        BodyState* b = poses.body;
         if (!b->hasPoses || ChainKey(b->transform) != b->poseKey) continue;
-        const btTransform& from = b->previousPose;
-        const btTransform& to = b->simulatedPose;
+        const btTransform& from = poses.previousPose;
+        const btTransform& to = poses.simulatedPose;
         const btTransform pose(from.getRotation().slerp(to.getRotation(), alpha),
                                from.getOrigin().lerp(to.getOrigin(), alpha));
         WriteTransform(*b->transform, pose);

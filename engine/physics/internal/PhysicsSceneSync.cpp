@@ -67,6 +67,7 @@ void PhysicsScene::Sync(float dt) {
         }
     }
     dirtyBodies_.clear();
+    if (dt > 0) forces_.clear();  // every body's went in above
     // Many objects added one by one (a scene or a field loading) leave the broadphase trees lopsided:
     // rebuild them, which makes rays through a crowd several times cheaper.
     const int leaves = broadphase_->m_sets[0].m_leaves + broadphase_->m_sets[1].m_leaves;
@@ -80,7 +81,7 @@ void PhysicsScene::Sync(float dt) {
 btTransform PhysicsScene::ObjectPose(const BodyState& b) const {
     if (!b.body || b.shapeDirty) return PoseOf(*b.transform);
     const btTransform& w = b.body->getWorldTransform();
-    return b.offsetIdentity ? w : w * b.offsetInverse;
+    return b.offsetIdentity ? w : w * b.offset.inverse();
 }
 
 void PhysicsScene::SyncBody(BodyState& b) {
@@ -142,13 +143,13 @@ void PhysicsScene::SetInterpolated(BodyState& b, bool on) {
     b.hasPoses = false;
     if (on) {
         b.interpolatedSlot = interpolated_.size();
-        interpolated_.push_back(&b);
+        interpolated_.push_back({&b});
         return;
     }
     const size_t slot = b.interpolatedSlot;
     if (slot + 1 != interpolated_.size()) {
         interpolated_[slot] = interpolated_.back();
-        interpolated_[slot]->interpolatedSlot = slot;
+        interpolated_[slot].body->interpolatedSlot = slot;
     }
     interpolated_.pop_back();
 }

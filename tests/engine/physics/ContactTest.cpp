@@ -206,6 +206,22 @@ TEST_F(ContactTest, CallsReachTheBodysObjectAsWellAsThePartsObject) {
     EXPECT_EQ(Take(), (Strings{"Skid:OnContactBegin:Ground", "Ship:OnContactBegin:Ground"}));
 }
 
+TEST_F(ContactTest, ABodyOfSeveralPartsNamesThePartThatTouched) {
+    Box("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    SceneObject& ship = At("Ship", Vector3(0, 2, 0));
+    ship.AddComponent<RigidBody>();
+    Recorder(ship, "Ship");
+    // The second part hangs lower, so it lands first.
+    SceneObject& left = At("Left", Vector3(-3, 1.5f, 0), &ship);
+    left.AddComponent<BoxCollider>().size = Vector3(1, 0.2f, 1);
+    Recorder(left, "Left");
+    SceneObject& right = At("Right", Vector3(3, 1.0f, 0), &ship);
+    right.AddComponent<BoxCollider>().size = Vector3(1, 0.2f, 1);
+    Recorder(right, "Right");
+    StepUntilCalled();
+    EXPECT_EQ(Take(), (Strings{"Right:OnContactBegin:Ground", "Ship:OnContactBegin:Ground"}));
+}
+
 TEST_F(ContactTest, IgnoreCollisionLetsAProjectileThroughItsOwnersHierarchy) {
     // The owner: a body with a hull on its root and a wing on a child.
     SceneObject& ship = At("Ship", Vector3::zero());
