@@ -14,14 +14,14 @@ class Mesh;
 struct ColliderGeometry {
     enum class Kind : uint8_t { Box, Sphere, Capsule, Mesh };
 
-    // The primitives' numbers first: physics compares them at every sync.
+    // The kind and the primitives' numbers first, together: physics compares them at every sync.
+    Kind kind = Kind::Box;
+    bool convex = false;
     Vector3 center;                  // box, sphere, capsule
     Vector3 size{1.0f, 1.0f, 1.0f};  // box edge lengths
     float radius = 0.5f;             // sphere, capsule
     float height = 2.0f;             // capsule, end caps included
     int direction = 1;               // capsule axis: 0 x, 1 y, 2 z
-    Kind kind = Kind::Box;
-    bool convex = false;
     // Mesh: the asset and the identity and version of its current data.
     const Mesh* mesh = nullptr;
     ObjectId meshId;

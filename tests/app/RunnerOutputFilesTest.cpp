@@ -214,18 +214,19 @@ TEST_F(RunnerOutputFilesTest, ASignalEndsTheRunWithItsOutputsWritten) {
 TEST_F(RunnerOutputFilesTest, ASignalledRunnerProcessExitsWithTheSignalStatus) {
     // `timeout` sends TERM to the process and again to its group; a plain kill sends it twice here
     // on purpose. Either way the run finishes its frame and writes its record. The signal comes once
-    // the mission has started (its settings file written), however slow the build or the machine.
-    const std::string run =
-        std::string(KOSMARA_BINARY) + " play --mission Mission1 --seconds 100000 --quiet --settings " +
-        At("settings.json") + " --record " + At("record.json") + " >/dev/null 2>" + At("err.txt");
-    const std::string started = "i=0; while [ ! -s " + At("settings.json") +
-                                " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.2; ";
+    // the bot flies (it starts at 5 s; the dump of 6 s is there), however slow the build or machine.
+    const std::string run = std::string(KOSMARA_BINARY) +
+                            " play --mission Mission1 --seconds 100000 --quiet --settings " +
+                            At("settings.json") + " --record " + At("record.json") + " --dump " +
+                            At("dump.json") + " --dump-every 6 >/dev/null 2>" + At("err.txt");
+    const std::string flying = "i=0; while [ ! -e " + At("dump-0006.000.json") +
+                               " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; ";
     const std::string cases[] = {
-        "timeout --preserve-status -s TERM 600 " + run + " & t=$!; " + started + "kill -TERM $t; wait $t",
-        run + " & p=$!; " + started + "kill -TERM $p; kill -TERM $p; wait $p",
+        "timeout --preserve-status -s TERM 600 " + run + " & t=$!; " + flying + "kill -TERM $t; wait $t",
+        run + " & p=$!; " + flying + "kill -TERM $p; kill -TERM $p; wait $p",
     };
     for (const std::string& cmd : cases) {
-        std::filesystem::remove(At("settings.json"));
+        std::filesystem::remove(At("dump-0006.000.json"));
         std::ofstream(At("record.json")) << "[]";
         const int status = std::system(("sh -c '" + cmd + "'").c_str());
         ASSERT_TRUE(WIFEXITED(status)) << cmd;

@@ -110,10 +110,12 @@ TEST(ViewWindowTest, AKilledXConnectionStillWritesTheRecordAndSummary) {
     std::ofstream(dir / "summary.json") << "{\"earlier\": true}";
     sh("(" + std::string(KOSMARA_BINARY) +
        " view --mission Mission1 --pilot bot --size 320x180 --close-after 60" + " --quiet --settings " + d +
-       "/settings.json --summary " + d + "/summary.json --record " + d + "/record.json >" + d +
-       "/view.log 2>&1; echo $? >" + d + "/rc) &");
+       "/settings.json --summary " + d + "/summary.json --record " + d + "/record.json --dump " + d +
+       "/dump.json --dump-every 1 >" + d + "/view.log 2>&1; echo $? >" + d + "/rc) &");
     ASSERT_EQ(sh("timeout 20 xdotool search --sync --name '^Kosmara$' >" + d + "/window"), 0) << "no window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the mission is clicked and plays
+    // The window goes once a second of play has passed (its dump is written), however slow the build.
+    for (int i = 0; i < 300 && !fs::exists(dir / "dump-0001.000.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     sh("xdotool windowkill $(head -1 " + d + "/window)");
     for (int i = 0; i < 200 && !fs::exists(dir / "rc"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

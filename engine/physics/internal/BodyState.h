@@ -19,11 +19,12 @@ class Transform;
 class PhysicsScene;
 struct ColliderState;
 
-// Aligned so that what every step reads sits in the first cache lines.
+// Aligned so that what every step reads sits in the first cache lines, before the Bullet body.
 struct alignas(64) BodyState {
     RigidBody* rb = nullptr;
     Transform* transform = nullptr;
     btRigidBody* body = nullptr;  // in bodyStorage, once built
+    PhysicsScene* scene = nullptr;
     uint64_t poseKey = 0;
     bool inWorld = false;
     bool shapeDirty = true;
@@ -35,37 +36,34 @@ struct alignas(64) BodyState {
     bool activeInStep = false;  // awake when the last step began (its pose is written back)
     bool queued = false;        // in the scene's list of bodies to rebuild
     bool boxStale = false;      // moved by game code: in the scene's list of broadphase boxes to refresh
+    // Interpolated bodies: whether their poses in the scene's list are known yet.
+    bool interpolate = false;
+    bool hasPoses = false;
     // Copied at each sync, read by the step.
     bool useGravity = true;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
     int32_t constraints = 0;
     uint32_t forcesSlot = 0;  // while hasForces
     Vector3 stepVelocity;     // linear velocity entering the last step, for contact reports
+    ColliderList triggers;    // attached triggers, placed after each step
+    // As applied; compared with the component at each sync.
+    float mass = 0;
+    bool automaticCenterOfMass = true;
 
     // The Bullet body lives here, next to what the step reads with it.
     alignas(btRigidBody) unsigned char bodyStorage[sizeof(btRigidBody)];
 
-    PhysicsScene* scene = nullptr;
     uint64_t serial = 0;
     size_t slot = 0;
     std::unique_ptr<btCompoundShape> compound;
     ColliderState* onlyPart = nullptr;  // the part whose shape Bullet uses as it is, without a compound
     ColliderList solids;                // attached solid colliders
-    ColliderList triggers;
 
     // The Bullet frame (centre of mass, shape axes) relative to the object's frame.
     btTransform offset = btTransform::getIdentity();
-    Vector3 centerOfMass;  // object-local
-
-    // As applied; compared with the component at each sync.
-    float mass = 0;
-    bool automaticCenterOfMass = true;
-    Vector3 customCenterOfMass;
-    Vector3 scale{1, 1, 1};
-
-    // Interpolated bodies: whether their poses in the scene's list are known yet.
-    bool interpolate = false;
-    bool hasPoses = false;
+    Vector3 centerOfMass;         // object-local
+    Vector3 customCenterOfMass;   // as applied
+    Vector3 scale{1, 1, 1};       // as applied
     size_t interpolatedSlot = 0;  // in the scene's list of interpolated bodies
 
     BodyState() = default;
