@@ -88,15 +88,16 @@ BotPilot::Actions BotPilot::Decide(engine::World& world, double now, bool missio
     engine::Vector3 pos = craft.position();
     engine::SceneObject* target = nullptr;
     float best = 1e30f;
-    std::vector<std::string> tags = launcher ? launcher->TargetTags : std::vector<std::string>{"Enemy"};
+    static const std::vector<std::string> kDefaultTags{"Enemy"};
+    const std::vector<std::string>& tags = launcher ? launcher->TargetTags : kDefaultTags;
     for (const std::string& tag : tags)
-        for (engine::SceneObject* o : world.FindAllWithTag(tag)) {
-            float d = (o->transform().position() - pos).SqrMagnitude();
+        world.ForEachWithTag(tag, [&](engine::SceneObject& o) {
+            float d = (o.transform().position() - pos).SqrMagnitude();
             if (d < best) {
                 best = d;
-                target = o;
+                target = &o;
             }
-        }
+        });
 
     float h = 0, v = 0;
     bool fire = false;

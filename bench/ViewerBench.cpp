@@ -139,8 +139,9 @@ void BM_RenderMission1(benchmark::State& state) {
 BENCHMARK(BM_RenderMission1)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // A frame of Mission1 drawn, read back and written as PNG, side by side: 0 the writer this replaced
-// (stb's, in line), 1 libspng in line, 2 libspng on the frame writer's thread as `kosmara render`
-// writes (the figure is then frames written per second of wall time, encoding overlapping drawing).
+// (stb's, in line), 1 libspng in line, 2 libspng on the frame writer's threads as `kosmara render`
+// writes (the figure is then frames written per second of wall time, encoding overlapping drawing),
+// 3 the same with a single worker thread, as frames were written before several encoded at once.
 void BM_WriteMission1Frame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     Mission1Frame scene(state);
@@ -151,7 +152,7 @@ void BM_WriteMission1Frame(benchmark::State& state) {
     const std::string path = (dir / "frame.png").string();
     kosmara::viewer::Image image;
     std::string error;
-    kosmara::viewer::FrameWriter writer;
+    kosmara::viewer::FrameWriter writer(2, mode == 3 ? 1 : 2);
     for (auto _ : state) {
         DrawFrame(*scene.viewer, *scene.world);
         scene.viewer->ReadPixels(image);
@@ -174,7 +175,13 @@ void BM_WriteMission1Frame(benchmark::State& state) {
     state.counters["pngBytes"] = ec ? 0.0 : static_cast<double>(bytes);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WriteMission1Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteMission1Frame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A field of `count` rocks sharing one mesh and the fading material, around a point 900 ahead of a
 // camera at the origin: 17% of them wholly outside the view and 65% wholly beyond the fade.

@@ -62,19 +62,26 @@ void GameUI::DrawHud() {
     play->Active = true;
 
     engine::Gui& gui = w.gui();
+    // The texts are made only where they are drawn; the passes that only lay out or take input, and a
+    // repaint nothing reads, still look at every source, so a missing one is reported the same.
+    const bool drawing = gui.Drawing();
     engine::GuiStyle& label = gui.skin().label;
     label.alignment = TextAnchor::UpperLeft;
     label.fontSize = 30;
 
     // A scene or craft missing one of the HUD's sources draws the rest and says so once.
     if (GameManager* g = game.get()) {
-        gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(g->Killed), engine::DrawId{kHudKills});
-        gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(g->Score), engine::DrawId{kHudScore});
+        if (drawing) {
+            gui.Label(Rect(20, 20, 200, 50), "Kills " + std::to_string(g->Killed), engine::DrawId{kHudKills});
+            gui.Label(Rect(20, 60, 200, 50), "Score " + std::to_string(g->Score), engine::DrawId{kHudScore});
+        }
     } else {
         WarnOnce(kNoGameManager, "there is no GameManager in the scene; kills and score are not shown");
     }
     if (const DamageManager* armour = play->GetComponent<DamageManager>()) {
-        gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP), engine::DrawId{kHudArmor});
+        if (drawing)
+            gui.Label(Rect(20, 100, 200, 50), "Armor " + std::to_string(armour->HP),
+                      engine::DrawId{kHudArmor});
     } else {
         WarnOnce(kNoDamageManager, "the player's craft '" + play->object().name() +
                                        "' has no DamageManager; the armour is not shown");
@@ -88,6 +95,7 @@ void GameUI::DrawHud() {
                      "list, or an empty entry); the weapon is not shown");
         return;
     }
+    if (!drawing) return;
     const WeaponLauncher& launcher = *current;
     const float W = gui.width();  // the GUI's scaled units, so the weapon stays in the corner
     const float H = gui.height();

@@ -1,5 +1,7 @@
-// One worker thread, one mutex and one condition for both sides: the queue is a few frames deep, so
-// contention is a handful of wake-ups per frame.
+// Worker threads, one mutex and one condition for every side: the queue is a few frames deep, so
+// contention is a handful of wake-ups per frame. Each frame carries its push sequence; a worker that
+// has encoded one waits for the frames before it to be written, so files still appear in order and a
+// failure leaves no later frame behind it.
 #include "viewer/FrameWriter.h"
 
 #include <algorithm>
@@ -7,7 +9,12 @@
 
 namespace kosmara::viewer {
 
-FrameWriter::FrameWriter(size_t depth) : depth_(std::max<size_t>(depth, 1)), worker_([this] { Work(); }) {}
+FrameWriter::FrameWriter(size_t depth, size_t workers) : depth_(std::max<size_t>(depth, 1)) {
+    workers = std::max<size_t>(workers, 1);
+    workers_.reserve(workers);
+    for (size_t i = 0; i < workers; ++i)
+        workers_.emplace_back([this] { Work(); });
+}
 
 FrameWriter::~FrameWriter() {
     {
@@ -15,7 +22,8 @@ FrameWriter::~FrameWriter() {
         stopping_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+    for (std::thread& w : workers_)
+        w.join();
 }
 
 bool FrameWriter::Push(Image& image, const std::string& path) {
@@ -25,6 +33,7 @@ bool FrameWriter::Push(Image& image, const std::string& path) {
     Job job;
     std::swap(job.image, image);
     job.path = path;
+    job.sequence = pushed_++;
     queue_.push_back(std::move(job));
     if (!spent_.empty()) {
         std::swap(image, spent_.back());
@@ -37,7 +46,7 @@ bool FrameWriter::Push(Image& image, const std::string& path) {
 
 bool FrameWriter::Finish(std::string& error) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !error_.empty() || (queue_.empty() && !busy_); });
+    changed_.wait(lock, [this] { return !error_.empty() || written_ == pushed_; });
     error = error_;
     return error_.empty();
 }
@@ -50,20 +59,26 @@ void FrameWriter::Work() {
         if (queue_.empty()) return;  // stopping with nothing left
         Job job = std::move(queue_.front());
         queue_.pop_front();
-        busy_ = true;
         lock.unlock();
+        changed_.notify_all();  // room in the queue
         std::string error;
         bool ok = job.image.EncodePng(bytes, error);
-        if (!ok)
-            error = job.path + ": " + error;
-        else
-            ok = WritePngFile(job.path, bytes, error);
+        if (!ok) error = job.path + ": " + error;
         lock.lock();
-        busy_ = false;
-        if (!ok && error_.empty()) {
-            error_ = error;
-            queue_.clear();  // later frames of a failed run are not written
+        // The frames before this one go first; after a failure nothing is written, in any order.
+        changed_.wait(lock, [&] { return written_ == job.sequence || !error_.empty(); });
+        if (error_.empty()) {
+            if (ok) {
+                lock.unlock();
+                ok = WritePngFile(job.path, bytes, error);
+                lock.lock();
+            }
+            if (!ok) {
+                error_ = error;
+                queue_.clear();  // later frames of a failed run are not written
+            }
         }
+        ++written_;
         if (spent_.size() < depth_) spent_.push_back(std::move(job.image));
         changed_.notify_all();
     }

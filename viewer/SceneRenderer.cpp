@@ -32,6 +32,12 @@ using engine::Vector4;
 
 namespace {
 
+// A draw order for assets that is the same in every run of the same game: the slot of the object
+// table (null first).
+uint32_t AssetOrder(const engine::Object* asset) {
+    return asset ? asset->id().index : 0;
+}
+
 bool OnLayer(const engine::SceneObject& o, int cullingMask) {
     return (static_cast<uint32_t>(cullingMask) >> static_cast<uint32_t>(o.layer())) & 1u;
 }
@@ -326,8 +332,10 @@ void SceneRenderer::RenderCamera(engine::World& world, engine::Camera& camera, i
         if (blendA != blendB) return !blendA;
         if (blendA && a.distance != b.distance) return a.distance > b.distance;
         if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        // Assets by their ids, not their addresses: the order of blended items at one distance (and of
+        // coplanar opaque ones) shows in the frame, which must not depend on where the heap put them.
+        if (a.material != b.material) return AssetOrder(a.material) < AssetOrder(b.material);
+        return AssetOrder(a.mesh) < AssetOrder(b.mesh);
     });
     size_t firstBlended = 0;
     while (firstBlended < items_.size() && items_[firstBlended].program->blend == BlendMode::Opaque &&

@@ -6,7 +6,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "viewer/GlContext.h"
 #include "viewer/GlTargets.h"
@@ -15,6 +18,24 @@
 #include "viewer/SceneRenderer.h"
 
 namespace kosmara::viewer {
+
+namespace {
+
+// Whether the context can read rows back top row first (Mesa's extension), so a frame read back
+// needs no flip.
+bool HasPackInvert() {
+#ifdef GL_PACK_INVERT_MESA
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_MESA_pack_invert") == 0) return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
 
 Viewer::Viewer() = default;
 
@@ -46,6 +67,7 @@ std::unique_ptr<Viewer> Viewer::CreateForCurrentContext(const std::string& conte
 }
 
 bool Viewer::Init(const std::string& contentRoot, std::string& error) {
+    packInvert_ = HasPackInvert();
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->Init(contentRoot, error)) return false;
     post_ = std::make_unique<PostProcess>();
@@ -135,20 +157,40 @@ void Viewer::ReadPixels(Image& out) const {
     out.height = height_;
     out.pixels.resize(static_cast<size_t>(width_) * height_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#ifdef GL_PACK_INVERT_MESA
+    if (packInvert_) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+#endif
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+#ifdef GL_PACK_INVERT_MESA
+    if (packInvert_) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+#endif
     // GL's rows run bottom-up; images run top-down.
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < height_ / 2; ++y) {
-        uint8_t* a = out.pixels.data() + static_cast<size_t>(y) * row;
-        uint8_t* b = out.pixels.data() + static_cast<size_t>(height_ - 1 - y) * row;
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
+    if (!packInvert_) {
+        std::vector<uint8_t> tmp(row);
+        for (int y = 0; y < height_ / 2; ++y) {
+            uint8_t* a = out.pixels.data() + static_cast<size_t>(y) * row;
+            uint8_t* b = out.pixels.data() + static_cast<size_t>(height_ - 1 - y) * row;
+            std::memcpy(tmp.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, tmp.data(), row);
+        }
     }
-    // The frame is opaque.
-    for (size_t i = 3; i < out.pixels.size(); i += 4)
-        out.pixels[i] = 255;
+    // The frame is opaque: a whole pixel at a time where the alpha byte is the top one (the compiler
+    // turns this into wide ORs), else byte by byte.
+    uint8_t* p = out.pixels.data();
+    const size_t pixels = out.pixels.size() / 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (size_t i = 0; i < pixels; ++i) {
+            uint32_t v;
+            std::memcpy(&v, p + i * 4, 4);
+            v |= 0xff000000u;
+            std::memcpy(p + i * 4, &v, 4);
+        }
+    } else {
+        for (size_t i = 0; i < pixels; ++i)
+            p[i * 4 + 3] = 255;
+    }
 }
 
 }  // namespace kosmara::viewer

@@ -68,6 +68,7 @@ private:
     std::unique_ptr<GuiPainter> gui_;
     std::unique_ptr<PostProcess> post_;
     bool offscreen_ = false;
+    bool packInvert_ = false;  // read-backs come top row first (GL_MESA_pack_invert), no flip needed
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
     std::string setupWarning_;

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -13,6 +15,37 @@ class Collect final : public FieldVisitor {
 public:
     std::vector<FieldRef> fields;
     void Visit(const char*, const FieldRef& f) override { fields.push_back(f); }
+};
+
+// A field list borrowed for one call: instantiation copies and walks every component's fields, so the
+// lists are kept between calls and allocate nothing once grown. Borrowed in a stack's order, so a
+// nested walk (a record's fields, a callback that walks again) gets a list of its own.
+class Borrowed {
+public:
+    Borrowed() {
+        std::vector<std::unique_ptr<Collect>>& pool = Pool();
+        if (pool.empty()) {
+            list_ = std::make_unique<Collect>();
+        } else {
+            list_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~Borrowed() {
+        list_->fields.clear();
+        Pool().push_back(std::move(list_));
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    Collect& operator*() { return *list_; }
+    Collect* operator->() { return list_.get(); }
+
+private:
+    static std::vector<std::unique_ptr<Collect>>& Pool() {
+        thread_local std::vector<std::unique_ptr<Collect>> pool;
+        return pool;
+    }
+    std::unique_ptr<Collect> list_;
 };
 
 void CopyValue(const FieldRef& from, const FieldRef& to) {
@@ -67,11 +100,11 @@ void CopyValue(const FieldRef& from, const FieldRef& to) {
             break;
         }
         case FieldKind::Record: {
-            Collect a, b;
-            from.record->fields(from.ptr, a);
-            to.record->fields(to.ptr, b);
-            for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
-                CopyValue(a.fields[i], b.fields[i]);
+            Borrowed a, b;
+            from.record->fields(from.ptr, *a);
+            to.record->fields(to.ptr, *b);
+            for (size_t i = 0; i < a->fields.size() && i < b->fields.size(); ++i)
+                CopyValue(a->fields[i], b->fields[i]);
             break;
         }
     }
@@ -85,9 +118,9 @@ void WalkRefs(const FieldRef& f, const std::function<void(RefBase&)>& fn) {
         for (size_t i = 0; i < n; ++i)
             WalkRefs(f.list->at(f.ptr, i), fn);
     } else if (f.kind == FieldKind::Record) {
-        Collect inner;
-        f.record->fields(f.ptr, inner);
-        for (const FieldRef& g : inner.fields)
+        Borrowed inner;
+        f.record->fields(f.ptr, *inner);
+        for (const FieldRef& g : inner->fields)
             WalkRefs(g, fn);
     }
 }
@@ -125,18 +158,18 @@ void FieldRef::SetEnum(int64_t v) const {
 }
 
 void CopyFields(Component& from, Component& to) {
-    Collect a, b;
-    from.Fields(a);
-    to.Fields(b);
-    const size_t n = std::min(a.fields.size(), b.fields.size());
+    Borrowed a, b;
+    from.Fields(*a);
+    to.Fields(*b);
+    const size_t n = std::min(a->fields.size(), b->fields.size());
     for (size_t i = 0; i < n; ++i)
-        CopyValue(a.fields[i], b.fields[i]);
+        CopyValue(a->fields[i], b->fields[i]);
 }
 
 void ForEachRef(Component& c, const std::function<void(RefBase&)>& fn) {
-    Collect all;
-    c.Fields(all);
-    for (const FieldRef& f : all.fields)
+    Borrowed all;
+    c.Fields(*all);
+    for (const FieldRef& f : all->fields)
         WalkRefs(f, fn);
 }
 

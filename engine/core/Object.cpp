@@ -6,10 +6,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = ObjectTable::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: ids with index 0 are null
@@ -32,13 +29,6 @@ Object::~Object() {
     ObjectTable::Remove(id_);
 }
 
-Object* ObjectTable::Resolve(ObjectId id) {
-    Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
 ObjectId ObjectTable::Add(Object* object) {
     Table& t = table();
     uint32_t index;
@@ -48,6 +38,8 @@ ObjectId ObjectTable::Add(Object* object) {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        slots_ = t.slots.data();
+        slotCount_ = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[index].object = object;
     ++t.live;

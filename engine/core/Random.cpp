@@ -11,14 +11,6 @@ void Random::Seed(uint64_t seed) {
     NextUInt();
 }
 
-uint32_t Random::NextUInt() {
-    uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + inc_;
-    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    uint32_t rot = static_cast<uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
-}
-
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
@@ -29,14 +21,6 @@ int Random::Range(int min, int max) {
         r = NextUInt();
     } while (r >= limit);
     return static_cast<int>(min + static_cast<int64_t>(r % span));
-}
-
-float Random::Value() {
-    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
-}
-
-float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
 }
 
 // The draws of one vector are sequenced: the order of a call's arguments is each compiler's own (the

@@ -50,12 +50,17 @@ void Input::SetConfig(const InputConfig& config) {
 // ---- Frame
 
 void Input::BeginFrame(float unscaledDelta) {
-    for (Edge& e : key_)
-        e.down = e.up = false;
-    for (Edge& e : pointer_)
-        e.down = e.up = false;
-    for (Edge& e : gamepad_)
-        e.down = e.up = false;
+    // Most frames change no channel: then there is nothing to clear.
+    if (channelsChanged_) {
+        for (Edge& e : key_)
+            e.down = e.up = false;
+        for (Edge& e : pointer_)
+            e.down = e.up = false;
+        for (Edge& e : gamepad_)
+            e.down = e.up = false;
+        std::fill(transitioned_.begin(), transitioned_.end(), 0);
+        channelsChanged_ = false;
+    }
     mouseDelta_ = Vector2::zero();
     scroll_ = Vector2::zero();
     // Fingers lifted in the last frame leave the list; the rest are no longer new.
@@ -68,7 +73,6 @@ void Input::BeginFrame(float unscaledDelta) {
     }
     touchCount_ = kept;
     frameEvents_.clear();
-    std::fill(transitioned_.begin(), transitioned_.end(), 0);
 
     // Carried changes come first: they happened before anything queued since.
     pending_.clear();
@@ -177,6 +181,7 @@ void Input::Apply(InputEvent& e) {
         s.held = press;
         (press ? s.down : s.up) = true;
         transitioned_[static_cast<size_t>(channel)] = 1;
+        channelsChanged_ = true;
         frameEvents_.push_back(e);
     };
     switch (e.kind) {
@@ -218,6 +223,7 @@ void Input::Apply(InputEvent& e) {
             if (s.scripted == press) return;
             s.scripted = press;
             transitioned_[static_cast<size_t>(kNamedButtonChannel + b)] = 1;
+            channelsChanged_ = true;
             frameEvents_.push_back(e);
             return;
         }

@@ -204,6 +204,7 @@ private:
     std::vector<InputEvent> pending_;  // scratch: this frame's events before they are applied
     std::vector<InputEvent> frameEvents_;
     std::vector<uint8_t> transitioned_;  // per channel: changed in this frame
+    bool channelsChanged_ = false;       // whether any edge or channel was set since the last clear
     std::unique_ptr<InputSource> source_;
     mutable std::set<std::string, std::less<>> reported_;
 };

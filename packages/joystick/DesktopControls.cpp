@@ -90,8 +90,34 @@ bool DesktopControls::Held(const ControlBinding& b) const {
     return false;
 }
 
-Vector2 DesktopControls::StickValue(std::string_view control) {
+bool DesktopControls::AnyBoundInput() {
     Update();
+    const uint64_t frame = world_.time().frameCount();
+    if (frame == activeFrame_) return active_;
+    activeFrame_ = frame;
+    active_ = false;
+    const engine::Input& in = world_.input();
+    const float dz = bindings_.gamepadDeadZone;
+    for (const ControlBinding& b : bindings_.actions) {
+        for (engine::Key k : b.keys)
+            if (in.GetKey(k)) return active_ = true;
+        for (int m : b.mouseButtons)
+            if (m >= 0 && m < 3 && mouseLatched_[static_cast<size_t>(m)]) return active_ = true;
+        for (const ControlBinding::PadInput& p : b.gamepad) {
+            if (!p.isAxis) {
+                if (in.GetGamepadButton(p.button)) return active_ = true;
+                continue;
+            }
+            // Past the stick's dead zone, or far enough to hold a button.
+            const float a = in.GetGamepadAxis(p.axis) * p.sign;
+            if (a > dz || a >= 0.5f) return active_ = true;
+        }
+    }
+    return false;
+}
+
+Vector2 DesktopControls::StickValue(std::string_view control) {
+    if (!AnyBoundInput()) return Vector2();
     const engine::Input& in = world_.input();
     const float dz = bindings_.gamepadDeadZone;
     Vector2 v;
@@ -135,7 +161,7 @@ Vector2 DesktopControls::StickValue(std::string_view control) {
 }
 
 bool DesktopControls::ButtonHeld(std::string_view control) {
-    Update();
+    if (!AnyBoundInput()) return false;
     for (const ControlBinding& b : bindings_.actions)
         if (b.push == ControlBinding::Push::None && b.control == control && Held(b)) return true;
     return false;

@@ -37,7 +37,10 @@ public:
     Device lastDevice();
 
     const ControlBindings& bindings() const { return bindings_; }
-    void SetBindings(ControlBindings b) { bindings_ = std::move(b); }
+    void SetBindings(ControlBindings b) {
+        bindings_ = std::move(b);
+        activeFrame_ = UINT64_MAX;
+    }
 
     static DesktopControls& Of(engine::World& world);
 
@@ -45,12 +48,17 @@ private:
     // Once per frame: the mouse buttons' latches and the last device.
     void Update();
     bool Held(const ControlBinding& b) const;
+    // Whether any bound input is down in this frame (worked out once a frame): while none is, no stick
+    // is pushed and no button held, and the controls asking need not walk the bindings.
+    bool AnyBoundInput();
     // Whether the pointer at `p` lies on an on-screen or UI control.
     bool OverControl(engine::Vector2 p) const;
 
     engine::World& world_;
     ControlBindings bindings_;
     uint64_t frame_ = UINT64_MAX;
+    uint64_t activeFrame_ = UINT64_MAX;
+    bool active_ = false;
     std::array<bool, 3> mouseLatched_{};
     Device last_ = Device::Pointer;
 };

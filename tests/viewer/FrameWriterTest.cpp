@@ -138,6 +138,30 @@ TEST(FrameWriterTest, TheFirstFailedWriteIsReportedAndStopsTheQueue) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(FrameWriterTest, WithSeveralWorkersFilesStillFollowThePushOrder) {
+    const auto dir = Scratch("workers");
+    const auto name = [&](int i) { return (dir / ("f" + std::to_string(i) + ".png")).string(); };
+    FrameWriter writer(4, 3);
+    // Frame 3 is large (slow to encode) and cannot be written; the small ones after it are done long
+    // before it fails, and still none of them may appear.
+    std::vector<Image> sent;
+    Image image;
+    for (int i = 0; i < 10; ++i) {
+        image = i == 3 ? Noise(1280, 720, 7) : Noise(8, 8, static_cast<uint32_t>(i));
+        sent.push_back(image);
+        const std::string path = i == 3 ? (dir / "gone" / "f3.png").string() : name(i);
+        if (!writer.Push(image, path)) break;  // refused once the failure is known
+    }
+    std::string error;
+    EXPECT_FALSE(writer.Finish(error));
+    EXPECT_EQ(error.rfind((dir / "gone" / "f3.png").string() + ": cannot write the PNG (", 0), 0u) << error;
+    for (int i = 0; i < 3; ++i)
+        ExpectSamePixels(name(i), sent[static_cast<size_t>(i)]);
+    for (int i = 4; i < 10; ++i)
+        EXPECT_FALSE(std::filesystem::exists(name(i))) << name(i);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FrameWriterTest, RenderExitsNonZeroNamingAFrameItCouldNotWrite) {
     const auto dir = Scratch("render");
     // A folder where the second frame's file would go: that file cannot be written.
