@@ -1,6 +1,7 @@
 // Texture images: a shipped PNG reads into exact pixels, and a file that is missing, cut short,
 // corrupt, of another size than its asset says or not a PNG at all is an error at the asset's "image".
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,9 +36,9 @@ class PngTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineTypes(TypeRegistry::Global());
-        root_ =
-            std::filesystem::temp_directory_path() /
-            ("kosmara-png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("kosmara-png-" + std::to_string(getpid()) + "-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "assets");
         std::filesystem::create_directories(root_ / "textures");
