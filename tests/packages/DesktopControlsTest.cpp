@@ -116,6 +116,10 @@ TEST_F(DesktopControlsTest, AFakeGamepadSteersThroughTheDeadZoneAndPressesFire) 
     pad.Stick(0.1f, -0.1f);  // inside the dead zone: nothing
     Frame();
     EXPECT_EQ(Axes(), Vector2::zero());
+    pad.Stick(0.35f, 0);  // past the dead zone, short of what holds a button: it still steers
+    Frame();
+    EXPECT_NEAR(Axes().x, 0.15f / 0.8f, 1e-4f);
+    EXPECT_EQ(Axes().y, 0.0f);
     pad.Stick(0.6f, -1.0f);  // right half way past the dead zone, fully up (pads report y down)
     Frame();
     EXPECT_NEAR(Axes().x, 0.5f / std::sqrt(1.25f), 1e-4f);
