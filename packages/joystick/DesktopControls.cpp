@@ -99,19 +99,10 @@ bool DesktopControls::AnyBoundInput() {
     const engine::Input& in = world_.input();
     const float dz = bindings_.gamepadDeadZone;
     for (const ControlBinding& b : bindings_.actions) {
-        for (engine::Key k : b.keys)
-            if (in.GetKey(k)) return active_ = true;
-        for (int m : b.mouseButtons)
-            if (m >= 0 && m < 3 && mouseLatched_[static_cast<size_t>(m)]) return active_ = true;
-        for (const ControlBinding::PadInput& p : b.gamepad) {
-            if (!p.isAxis) {
-                if (in.GetGamepadButton(p.button)) return active_ = true;
-                continue;
-            }
-            // Past the stick's dead zone, or far enough to hold a button.
-            const float a = in.GetGamepadAxis(p.axis) * p.sign;
-            if (a > dz || a >= 0.5f) return active_ = true;
-        }
+        if (Held(b)) return active_ = true;
+        // A stick past its dead zone moves a stick value without holding a button.
+        for (const ControlBinding::PadInput& p : b.gamepad)
+            if (p.isAxis && in.GetGamepadAxis(p.axis) * p.sign > dz) return active_ = true;
     }
     return false;
 }
